@@ -1,0 +1,47 @@
+// The graphics module: the only code that talks to a drawing device. It switches the
+// display into graphics mode at start-up, keeps the screen extents the projection scales
+// to, and makes sure graphics is closed however the program ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+// Largest x and y pixel coordinate, read once after a successful start-up.
+extern int16_t ScreenMaxX;
+extern int16_t ScreenMaxY;
+
+enum class DeviceChoice { kAuto, kOffscreen, kWindow };
+
+struct GraphicsSettings {
+  DeviceChoice device = DeviceChoice::kAuto;  // kAuto: a window when a display is available
+  int width = 640;
+  int height = 480;
+  int scale = 0;  // window zoom; 0 picks the largest whole factor that fits the desktop
+  int fps = 60;   // frame pacing in the window; 0 = as fast as possible
+};
+
+// Picks and initialises the device, installs the exit hook that closes graphics, and reads
+// ScreenMaxX/ScreenMaxY. On failure writes "Graphics error: " and the device's message and
+// ends the program with exit code 1.
+void GraphicsStartup(const GraphicsSettings& settings = {});
+
+// Closes graphics; harmless when graphics is not active.
+void CloseGraph();
+
+// The two drawing operations of the 3-D subsystem.
+void SetColor(int colour);
+void Line(int x1, int y1, int x2, int y2);
+
+// Called now and then while a script runs, so that a window keeps responding.
+void GraphicsIdle();
+
+// With a window open: waits for a key press in it or for it to be closed and returns true.
+// Without a window: returns false at once.
+bool WindowWaitKey();
+
+// The pixels of the screen as palette indices, row by row (for snapshots and tests).
+const uint8_t* ScreenPixels();
+
+}  // namespace vortan

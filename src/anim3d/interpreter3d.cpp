@@ -1,0 +1,28 @@
+#include "anim3d/interpreter3d.h"
+
+#include "anim3d/graphics.h"
+#include "anim3d/object3d.h"
+#include "builtins/libraries.h"
+
+namespace vortan {
+
+Interpreter3D* CurrentInterpreter = nullptr;
+
+Interpreter3D::Interpreter3D() { CurrentInterpreter = this; }
+
+Interpreter3D::~Interpreter3D() {
+  if (CurrentInterpreter == this) CurrentInterpreter = nullptr;
+}
+
+// The report goes to the text screen, so graphics must be closed before it is printed.
+void Interpreter3D::ReportError(std::string_view message) {
+  CloseGraph();
+  ScriptInterpreter::ReportError(message);
+}
+
+void Interpreter3D::RegisterExtensions() {
+  RegisterDirDateCommands(*this);
+  RegisterCommands(*this, Object3DCommands());
+}
+
+}  // namespace vortan

@@ -1,0 +1,36 @@
+// The interpreter the program creates: the script interpreter with a table of loaded 3-D
+// objects, the 3-D commands, and an error report that leaves graphics first.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "interp/interpreter.h"
+#include "interp/registry.h"
+
+namespace vortan {
+
+class Object3D;
+
+class Interpreter3D : public ScriptInterpreter {
+ public:
+  Interpreter3D();
+  ~Interpreter3D() override;
+
+  [[noreturn]] void ReportError(std::string_view message) override;
+  void RegisterExtensions() override;
+
+  ObjectTable objects{"OBJ"};
+  // Every object ever loaded; the "OBJ" records only point at them. An object pushed out of
+  // the table by a later load under the same name stays here until the interpreter goes.
+  std::vector<std::unique_ptr<Object3D>> ownedObjects;
+};
+
+// The one interpreter, for the 3-D command callbacks (they take no parameters).
+extern Interpreter3D* CurrentInterpreter;
+
+// The nine 3-D commands in registration order.
+std::span<const CommandSpec> Object3DCommands();
+
+}  // namespace vortan

@@ -1,0 +1,198 @@
+#include "anim3d/window_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+namespace vortan {
+
+namespace {
+
+enum WindowError {
+  kVideoUnavailable = -1,
+  kNoWindow = -2,
+  kNoRenderer = -3,
+  kNoTexture = -4,
+};
+
+// Waiting for a key wakes up now and then even without events, so that a lost wake-up
+// can never hang the program.
+constexpr int kWaitSliceMs = 100;
+
+uint32_t FrameInterval(int fps) {
+  // Rounded up, so that the picture is never shown more often than fps times a second.
+  return fps > 0 ? static_cast<uint32_t>((1000 + fps - 1) / fps) : 0;
+}
+
+std::array<uint32_t, kPaletteSize> PaletteAsArgb() {
+  std::array<uint32_t, kPaletteSize> argb{};
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const Rgb& c = kDefaultPalette[i];
+    argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+  }
+  return argb;
+}
+
+// SDL falls back on drivers that show nothing when no display answers; a window there could
+// never be seen nor receive the key the program waits for.
+bool IsInvisibleDriver(const char* name) {
+  if (name == nullptr) return true;
+  for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
+    if (SDL_strcasecmp(name, invisible) == 0) return true;
+  }
+  return false;
+}
+
+bool IsCloseRequest(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+bool IsExposure(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+}
+
+}  // namespace
+
+WindowDevice::WindowDevice(int width, int height, int scale, int fps)
+    : OffscreenDevice(width, height), scale_(scale), frameIntervalMs_(FrameInterval(fps)) {}
+
+WindowDevice::~WindowDevice() { Close(); }
+
+int WindowDevice::Initialise() {
+  Close();
+  // The program ends through its own exit path on Ctrl-C; SDL must not turn it into an event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(kVideoUnavailable);
+  videoOn_ = true;
+  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_SetError("No display to open a window on");
+    return Fail(kVideoUnavailable);
+  }
+  const int code = OpenWindow();
+  if (code != kGraphicsOk) return Fail(code);
+  OffscreenDevice::Initialise();
+  Present();
+  nextFrameMs_ = SDL_GetTicks64() + frameIntervalMs_;
+  return kGraphicsOk;
+}
+
+int WindowDevice::Fail(int code) {
+  error_ = SDL_GetError();
+  DestroyWindow();
+  if (videoOn_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoOn_ = false;
+  return code;
+}
+
+std::string WindowDevice::ErrorMessage(int code) const {
+  if (code == kGraphicsOk) return "No error";
+  return error_.empty() ? OffscreenDevice::ErrorMessage(code) : error_;
+}
+
+int WindowDevice::ChooseScale() const {
+  if (scale_ > 0) return scale_;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  const int fitsX = usable.w / Pixels().Width();
+  const int fitsY = usable.h / Pixels().Height();
+  return std::max(1, std::min(fitsX, fitsY));
+}
+
+int WindowDevice::OpenWindow() {
+  const int width = Pixels().Width();
+  const int height = Pixels().Height();
+  const int scale = ChooseScale();
+  window_ = SDL_CreateWindow("Vortan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width * scale, height * scale, SDL_WINDOW_SHOWN);
+  if (window_ == nullptr) return kNoWindow;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return kNoRenderer;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width, height);
+  if (texture_ == nullptr) return kNoTexture;
+  return kGraphicsOk;
+}
+
+void WindowDevice::DestroyWindow() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void WindowDevice::Close() {
+  if (!videoOn_) {
+    OffscreenDevice::Close();
+    return;
+  }
+  Present();
+  DestroyWindow();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoOn_ = false;
+  OffscreenDevice::Close();
+}
+
+void WindowDevice::Line(int x1, int y1, int x2, int y2) {
+  if (Active()) dirty_ = true;
+  OffscreenDevice::Line(x1, y1, x2, y2);
+}
+
+void WindowDevice::UploadPicture() {
+  static const std::array<uint32_t, kPaletteSize> argb = PaletteAsArgb();
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
+  const Framebuffer& picture = Pixels();
+  const uint8_t* source = picture.Data();
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+    for (int x = 0; x < picture.Width(); ++x) row[x] = argb[*source++ & (kPaletteSize - 1)];
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+void WindowDevice::Present() {
+  if (window_ == nullptr) return;
+  UploadPicture();
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  dirty_ = false;
+}
+
+bool WindowDevice::Handle(const SDL_Event& event) {
+  if (IsExposure(event)) dirty_ = true;
+  return IsCloseRequest(event);
+}
+
+bool WindowDevice::Pump() {
+  if (window_ == nullptr) return true;
+  const uint64_t now = SDL_GetTicks64();
+  if (now < nextFrameMs_) return true;
+  nextFrameMs_ = now + frameIntervalMs_;
+  bool closeRequested = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) closeRequested = Handle(event) || closeRequested;
+  if (dirty_) Present();
+  return !closeRequested;
+}
+
+bool WindowDevice::WaitKey() {
+  if (window_ == nullptr) return false;
+  Present();
+  SDL_Event event;
+  for (;;) {
+    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
+    if (event.type == SDL_KEYDOWN || Handle(event)) return true;
+    if (dirty_) Present();
+  }
+}
+
+}  // namespace vortan

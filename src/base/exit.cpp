@@ -1,0 +1,58 @@
+#include "base/exit.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace vortan {
+
+namespace {
+std::vector<std::function<void()>>& Hooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void AddExitHook(std::function<void()> hook) { Hooks().push_back(std::move(hook)); }
+
+void RunExitHooks() {
+  auto& hooks = Hooks();
+  while (!hooks.empty()) {
+    auto hook = std::move(hooks.back());
+    hooks.pop_back();
+    try {
+      hook();
+    } catch (...) {
+      // A hook that fails must not keep the others from running.
+    }
+  }
+  std::fflush(stdout);
+}
+
+void Terminate(int code) { throw ProgramExit{code}; }
+
+void RunTimeError(int number) {
+  std::printf("Runtime error %d\n", number);
+  Terminate(number);
+}
+
+int RunGuarded(const std::function<void()>& body) {
+  int code = 0;
+  try {
+    try {
+      body();
+    } catch (const std::bad_alloc&) {
+      RunTimeError(203);
+    } catch (const ProgramExit&) {
+      throw;
+    } catch (...) {
+      RunTimeError(217);
+    }
+  } catch (const ProgramExit& e) {
+    code = e.code;
+  }
+  RunExitHooks();
+  return code;
+}
+
+}  // namespace vortan

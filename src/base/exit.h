@@ -1,0 +1,31 @@
+// The one way the program ends. Every end (normal end, usage screen, interpreter error,
+// run-time error, closed window, signal) leaves through Terminate, which unwinds to the
+// entry point; the entry point then runs the exit hooks (close graphics, flush and close the
+// script's files, flush the console) and returns the exit code.
+#pragma once
+
+#include <functional>
+
+namespace vortan {
+
+// Thrown by Terminate; caught only by the entry point.
+struct ProgramExit {
+  int code;
+};
+
+// Hooks run once, newest first, when the program ends.
+void AddExitHook(std::function<void()> hook);
+
+// Runs the installed hooks (each at most once) and flushes standard output.
+void RunExitHooks();
+
+[[noreturn]] void Terminate(int code);
+
+// Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
+[[noreturn]] void RunTimeError(int number);
+
+// Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
+// (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
+int RunGuarded(const std::function<void()>& body);
+
+}  // namespace vortan

@@ -1,0 +1,262 @@
+// The script interpreter: the reading position, the current token, the tables that hold the
+// script's lines, labels, routines, variables and loops, the command catalogue and the chain
+// of routine activations. Scripts run straight from their source text: the reading position
+// is the program counter, and loops and calls move it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/type_codes.h"
+#include "interp/registry.h"
+#include "interp/tokens.h"
+#include "interp/values.h"
+#include "tables/records.h"
+
+namespace vortan {
+
+// One saved reading position.
+struct SavedPosition {
+  int line;
+  int16_t token;
+  std::string tokenText;
+  int16_t level;
+  int position;
+};
+
+// One running routine's activation.
+struct CallFrame {
+  LocalNameTable locals{"LCL"};
+  CallFrame* previous = nullptr;
+  int16_t resultType = 0;
+  std::string routineName;
+  StorageList storage;       // the values of its by-value parameters and locals
+  int16_t loopDepthAtCall = 0;
+};
+
+// A set of token codes (0 to 255).
+class TokenSet {
+ public:
+  constexpr TokenSet(std::initializer_list<int> codes) {
+    for (int c : codes) bits_[static_cast<size_t>(c) / 64] |= uint64_t{1} << (c % 64);
+  }
+  constexpr bool Has(int code) const {
+    return code >= 0 && code < 256 && (bits_[static_cast<size_t>(code) / 64] >> (code % 64)) & 1;
+  }
+
+ private:
+  std::array<uint64_t, 4> bits_{};
+};
+
+// A variable as the evaluators see it right after its name was read.
+struct VarRef {
+  int16_t scope;
+  int16_t type;
+  void* storage;
+  Name name;
+};
+
+class TextFile;
+
+class ScriptInterpreter {
+ public:
+  ScriptInterpreter();  // Init
+  virtual ~ScriptInterpreter();  // Done
+
+  // The nine operations, in slot order.
+  virtual void RegisterSystemProcs();
+  [[noreturn]] virtual void ReportError(std::string_view message);
+  [[noreturn]] virtual void RaiseError(int code, std::string_view extra = {});
+  virtual void RunProcedure(std::string_view name);
+  virtual void CallProcedure(std::string_view name);
+  virtual void ExecSystemProc();
+  virtual void RegisterExtensions();
+  virtual void LineHook(std::string_view line);
+
+  void LoadFile(std::string_view fileName);
+
+  // The catalogue.
+  void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
+  void RegisterParam(std::string_view name, TypeCode type, bool byReference);
+  void RegisterSystemProc(std::string_view name, TypeCode result, int16_t number);
+
+  // Tokenizer.
+  void NextToken();
+  int16_t PeekToken();
+  void PushPosition();
+  void PopPosition();
+  void JumpTo(int line, int column);
+
+  // Evaluators: each starts with the expression's first token unread.
+  bool IsNumericAhead();
+  bool IsTextAhead();
+  bool IsPointerAhead();
+  double EvalNumeric();
+  std::string EvalText();
+  bool EvalBoolean();
+  uint32_t EvalPointer();
+
+  // Fields.
+  std::string_view LineText;  // the text of line LineNo, as held for "CODE"
+  int LinePos = 0;            // 1-based position of the next character to read
+  std::string LoadingRoutine;
+  int LineNo = 0;
+  int16_t Token = 0;
+  std::string TokenText;
+  int16_t CallLevel = 0;
+  int LineCount = 0;
+  std::vector<ArgumentList*> ArgListChain;
+  int16_t LoopDepth = 0;
+  std::vector<SavedPosition> PositionStack;
+  CallFrame* CurrentFrame = nullptr;
+  CodeTable code{"CODE"};
+  LabelTable labels{"LBL"};
+  RoutineTable routines{"PRC"};
+  NameTable scriptRoutines{"PVT"};
+  NameTable modules{"MDL"};
+  VariableTable variables{"VAR"};
+  KeywordTable keywords{"CMD"};
+  ParamTable params{"PRM"};
+  LoopTable loops{"LOOP"};
+  bool ErrorFlag = false;
+
+ protected:
+  // Called every so many statements, so that a window keeps responding during long runs.
+  virtual void Idle();
+
+ private:
+  // RaiseError through the object's own type, for call sites that must not go on.
+  [[noreturn]] void Raise(int code, std::string_view extra = {});
+
+  // Tokenizer.
+  void FetchLine();
+  void ReadStringLiteral();
+  void ReadNumberLiteral();
+  void ReadOperator();
+  void SkipRemark();
+  void ClassifyWord();
+
+  // Loader.
+  void ResetScriptTables();
+  void CheckLabel(std::string_view line);
+  void CheckStructure(std::string_view line, LabelTable& pending);
+  void StoreRoutine(std::string_view name, uint8_t kind);
+  void RunPendingDeclarations(LabelTable& pending);
+
+  // Statements.
+  void RunStatements(const TokenSet& terminators);
+  void RunStatement(int16_t token);
+  void RunRoutineStatement();
+  void SkipBlock(const TokenSet& stop, const TokenSet& open, const TokenSet& close);
+  bool ExpectToken(int16_t code, std::string_view text);
+  bool NextIs(int16_t code);
+  void SkipIf(int16_t code);
+  void RunIf();
+  void StoreNewLoop(int16_t kind);
+  LoopRecord InnermostLoop(int16_t kind, int error);
+  void LearnLoopEnd(LoopRecord& loop);
+  void LeaveLoop(int16_t opener, int16_t closer, int error);
+  void RunWhile();
+  void TestWhile();
+  void RunWend();
+  void RunFor();
+  double ReadControlVariable(const LoopRecord& loop, VarRef& control);
+  void TestFor();
+  void StepForVariable(const LoopRecord& loop);
+  void RunEndFor();
+  void RunRepeat();
+  void RunUntil();
+  void RunContinue();
+  void UnwindLoops(int16_t depth);
+  bool CaseMatches(bool numeric, double selector, const std::string& text);
+  void RunSwitch();
+
+  // Expressions.
+  VarRef CurrentVariable() const;
+  void* FindStorage(const VarRef& v);
+  int16_t AheadResultType();
+  double EvalSum();
+  double EvalTerm();
+  double EvalPower();
+  double EvalSigned();
+  double EvalFactor();
+  double EvalNumericPrimary();
+  double NumericResult(int16_t type);
+  std::string EvalTextPrimary();
+  std::string TextOfVariable(const VarRef& v);
+  std::string TextResult(int16_t type);
+  bool EvalOrChain();
+  bool EvalOrLevel();
+  bool EvalXorLevel();
+  bool EvalAndLevel();
+  bool EvalNotLevel();
+  bool EvalAtom();
+  int16_t ReadRelation(bool pointers);
+  bool EvalRelationOrPrimary();
+  bool EvalBooleanPrimary();
+
+  // Variables.
+  static int16_t TypeFromKeyword(int16_t token);
+  void Declare(int16_t scope);
+  void* NewScopedStorage(int16_t scope, int type);
+  void StoreVariable(int16_t scope, std::string_view name, int16_t type, void* storage);
+  void EvaluateInto(int16_t type, void* storage);
+  std::string OneCharacter(std::string text);
+  void RunAssignment();
+  void AssignValue(const VarRef& target);
+
+  // Calls.
+  void EnsureHeader(RoutineRecord& routine);
+  int16_t ReadParamType();
+  void ParseHeader(RoutineRecord& routine);
+  int16_t ParseParameters(std::string_view routineName);
+  ParamRecord Param(const RoutineRecord& routine, int number);
+  bool CallRoutine(RoutineRecord routine);
+  void SkipComma();
+  void* ReadByReferenceArgument(int16_t paramType);
+  void CallBuiltin(const RoutineRecord& routine, ArgumentList& list);
+  void CallScriptRoutine(const RoutineRecord& routine);
+  void FinishCall();
+  void EndRoutine();
+  void RunReturn();
+  void SetResult();
+  void StartRoutineBody(RoutineRecord& routine);
+  void PushFrame(std::string_view routineName, int16_t resultType);
+  void ReleaseFrame();
+
+  // Input and output.
+  bool IsFileAhead();
+  bool IsItemAhead();
+  TextFile& FileOfVariable();
+  void RunWrite(bool lineEnd);
+  void RunWriteln();
+  void RunRead(bool lineEnd);
+  void ReadInto(TextFile& source, const VarRef& target);
+  void SysAssign();
+  void SysOpen(int number);
+  void SysClose();
+  void SysEof();
+  void SysIncDec(bool decrement);
+
+  bool loadingBody_ = false;    // the loader is inside a routine body
+  bool returning_ = false;      // the running routine has ended; statement loops unwind
+  uint32_t statementCount_ = 0;
+  StorageList globalStorage_;
+  std::vector<std::unique_ptr<CallFrame>> frames_;
+  std::deque<ArgumentList> argLists_;  // one per nesting depth of calls, reused
+  std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
+};
+
+// The message of an error code, with the extra text where the message takes it.
+std::string ErrorMessage(int code, std::string_view extra);
+
+// Upper-cases the letters a to z only.
+std::string UpperName(std::string_view name);
+
+}  // namespace vortan

@@ -1,0 +1,117 @@
+// Loading keeps every line in "CODE" and scans each once for what must be known before
+// anything runs: labels, routine beginnings and ends, external declarations and the lines
+// of top-level global declarations, which run after the last line has been read.
+#include <fstream>
+
+#include "interp/interpreter.h"
+#include "interp/read_word.h"
+
+namespace vortan {
+
+namespace {
+constexpr size_t kMaxLineLength = 255;
+
+bool IsRoutineEnd(std::string_view w) { return w == "ENDPROC" || w == "ENDFUNC" || w == "ENDROUTINE"; }
+bool IsRoutineStart(std::string_view w) { return w == "PROCEDURE" || w == "FUNCTION" || w == "ROUTINE"; }
+
+bool ReadScriptLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+  return true;
+}
+}  // namespace
+
+void ScriptInterpreter::LoadFile(std::string_view fileName) {
+  ErrorFlag = false;
+  LoadingRoutine.clear();
+  loadingBody_ = false;
+  LineNo = 0;
+  ResetScriptTables();
+  RegisterExtensions();
+
+  std::ifstream in{std::string(fileName), std::ios::binary};
+  if (!in) ReportError("Error Reading File : " + std::string(fileName));
+
+  LabelTable pending("Look");
+  std::string line;
+  while (ReadScriptLine(in, line)) {
+    LineHook(line);
+    ++LineNo;
+    CheckLabel(line);
+    CheckStructure(line, pending);
+    lineStore_.push_back(line);
+    code.current.lineText = &lineStore_.back();
+    code.StoreLine(LineNo);
+  }
+  LineCount = LineNo;
+  RunPendingDeclarations(pending);
+}
+
+void ScriptInterpreter::ResetScriptTables() {
+  code.Clear();
+  lineStore_.clear();
+  labels.Clear();
+  variables.Clear();
+  globalStorage_.Release();
+  scriptRoutines.FullScan([&](const NameRecord& r) { routines.RemoveRoutine(r.routineName.View()); });
+  scriptRoutines.Clear();
+  loops.Clear();
+  LoopDepth = 0;
+}
+
+void ScriptInterpreter::CheckLabel(std::string_view line) {
+  int pos = 1;
+  std::string word = ReadWord(line, pos, true, kBlanks);
+  if (word.size() >= 2 && word.back() == ':') {
+    labels.current.lineNumber = static_cast<int16_t>(LineNo);
+    labels.StoreLabel(std::string_view(word).substr(0, word.size() - 1), LoadingRoutine);
+  }
+}
+
+void ScriptInterpreter::CheckStructure(std::string_view line, LabelTable& pending) {
+  int pos = 1;
+  std::string word = ReadWord(line, pos, true, kBlanks);
+  if (IsRoutineEnd(word)) {
+    if (!loadingBody_) ReportError("Routine End, with no routine defined !");
+    LoadingRoutine.clear();
+    loadingBody_ = false;
+  } else if (IsRoutineStart(word)) {
+    if (loadingBody_) ReportError("Can not nest routines !");
+    std::string name = ReadWord(line, pos, true, kNameStops);
+    LoadingRoutine = name.substr(0, 30);
+    loadingBody_ = true;
+    StoreRoutine(name, kScriptRoutine);
+  } else if (word == "EXTERNAL") {
+    std::string kind = ReadWord(line, pos, true, kNameStops);
+    if (kind != "PROCEDURE" && kind != "FUNCTION") ReportError("Procedure/Function expected");
+    if (loadingBody_) ReportError("Can not nest routines !");
+    StoreRoutine(ReadWord(line, pos, true, kNameStops), kExternalRoutine);
+  } else if ((word == "GLOBAL" || word == "VAR") && !loadingBody_) {
+    pending.current.lineNumber = static_cast<int16_t>(LineNo);
+    pending.StoreLabel(std::to_string(LineNo), "");
+  }
+}
+
+void ScriptInterpreter::StoreRoutine(std::string_view name, uint8_t kind) {
+  RoutineRecord& r = routines.current;
+  r = RoutineRecord{};
+  r.routineName.Set(name);
+  r.startLine = static_cast<int16_t>(LineNo);
+  r.startColumn = 1;
+  r.paramCount = -1;
+  r.routineKind = kind;
+  routines.Store();
+  scriptRoutines.StoreName(name);
+}
+
+// The declarations run in the order of their line numbers written as text: line 10 before 9.
+void ScriptInterpreter::RunPendingDeclarations(LabelTable& pending) {
+  pending.FullScan([&](const LabelRecord& r) {
+    JumpTo(r.lineNumber, 1);
+    NextToken();
+    if (Token == kTokGlobal || Token == kTokLocal) Declare(-1);
+  });
+}
+
+}  // namespace vortan

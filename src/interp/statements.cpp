@@ -1,0 +1,330 @@
+// Statements run straight from the token stream. Loops remember the position after their
+// opening keyword in "LOOP" and jump back to it; branches that must not run are passed over
+// by reading tokens without executing them.
+#include "interp/interpreter.h"
+#include "interp/textfile.h"
+
+namespace vortan {
+
+namespace {
+constexpr int kIdleInterval = 1024;
+
+bool IsEmptyStatement(int16_t t) {
+  return t == kTokElse || t == kTokEndif || t == kTokSemicolon || t == kTokEndcase;
+}
+}  // namespace
+
+// A statement loop ends at an empty statement in its terminator set (ENDIF, ELSE, ENDCASE),
+// at the end of the text, or when the running routine has ended. The closing keyword a nested
+// IF or SWITCH leaves current does not end the enclosing loop.
+void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
+  for (;;) {
+    if (++statementCount_ % kIdleInterval == 0) Idle();
+    NextToken();
+    const int16_t t = Token;
+    if (t == kTokEnd || t == kTokError) return;
+    if (IsEmptyStatement(t)) {
+      if (terminators.Has(t)) return;
+      continue;
+    }
+    RunStatement(t);
+    if (returning_ || Token == kTokEnd || Token == kTokError) return;
+  }
+}
+
+void ScriptInterpreter::RunStatement(int16_t t) {
+  switch (t) {
+    case kTokGlobal: Declare(-1); break;
+    case kTokLocal: Declare(CallLevel); break;
+    case kTokWrite: RunWrite(false); break;
+    case kTokWriteln: RunWriteln(); break;
+    case kTokEndProc: EndRoutine(); break;
+    case kTokLocalVar:
+    case kTokGlobalVar: RunAssignment(); break;
+    case kTokIf: RunIf(); break;
+    case kTokWhile: RunWhile(); break;
+    case kTokWend: RunWend(); break;
+    case kTokFor: RunFor(); break;
+    case kTokEndfor: RunEndFor(); break;
+    case kTokRepeat: RunRepeat(); break;
+    case kTokUntil: RunUntil(); break;
+    case kTokReadln: RunRead(true); break;
+    case kTokRead: RunRead(false); break;
+    case kTokRoutine: RunRoutineStatement(); break;
+    case kTokReturn: RunReturn(); break;
+    case kTokContinue: RunContinue(); break;
+    case kTokSwitch: RunSwitch(); break;
+    default:
+      TextFile::ConsoleOutput().WriteLineEnd();
+      Raise(8);
+  }
+}
+
+// Inside a function, its own name followed by ":=" assigns the result; otherwise a call.
+void ScriptInterpreter::RunRoutineStatement() {
+  RoutineRecord routine = routines.current;
+  if (CurrentFrame && TokenText == CurrentFrame->routineName && PeekToken() == kTokAssign) {
+    NextToken();
+    SetResult();
+    return;
+  }
+  CallRoutine(routine);
+}
+
+void ScriptInterpreter::SkipBlock(const TokenSet& stop, const TokenSet& open, const TokenSet& close) {
+  int depth = 0;
+  if (stop.Has(Token) || Token == kTokEnd || Token == kTokError) return;
+  for (;;) {
+    NextToken();
+    if (Token == kTokEnd || Token == kTokError) return;
+    if (open.Has(Token)) {
+      ++depth;
+    } else if (close.Has(Token) && depth > 0) {
+      --depth;
+    } else if (depth == 0 && stop.Has(Token)) {
+      return;
+    }
+  }
+}
+
+bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
+  NextToken();
+  if (Token != code) Raise(22, text);
+  return true;
+}
+
+bool ScriptInterpreter::NextIs(int16_t code) { return PeekToken() == code; }
+
+void ScriptInterpreter::SkipIf(int16_t code) {
+  if (PeekToken() == code) NextToken();
+}
+
+void ScriptInterpreter::RunIf() {
+  const bool condition = EvalBoolean();
+  SkipIf(kTokThen);
+  SkipIf(kTokBegin);
+  if (condition) {
+    RunStatements(TokenSet{kTokElse, kTokEndif, kTokReturn});
+    if (returning_) return;
+    if (Token == kTokElse) SkipBlock(TokenSet{kTokEndif}, TokenSet{kTokIf}, TokenSet{kTokEndif});
+    return;
+  }
+  SkipBlock(TokenSet{kTokElse, kTokEndif}, TokenSet{kTokIf}, TokenSet{kTokEndif});
+  if (Token == kTokElse) {
+    RunStatements(TokenSet{kTokEndif, kTokReturn});
+  } else if (Token != kTokEndif) {
+    Raise(31);
+  }
+}
+
+// ---- Loops ----
+
+void ScriptInterpreter::StoreNewLoop(int16_t kind) {
+  ++LoopDepth;
+  LoopRecord& r = loops.current;
+  r = LoopRecord{};
+  r.loopLevel = LoopDepth;
+  r.loopKind = kind;
+  r.startLine = static_cast<int16_t>(LineNo);
+  r.startColumn = static_cast<int16_t>(LinePos);
+  r.endLine = 0;
+}
+
+LoopRecord ScriptInterpreter::InnermostLoop(int16_t kind, int error) {
+  if (!loops.FindLoop(LoopDepth) || loops.current.loopKind != kind) Raise(error);
+  return loops.current;
+}
+
+// The closing keyword records the position after it the first time it runs.
+void ScriptInterpreter::LearnLoopEnd(LoopRecord& loop) {
+  if (loop.endLine != 0) return;
+  loop.endLine = static_cast<int16_t>(LineNo);
+  loop.endColumn = static_cast<int16_t>(LinePos);
+  loops.current = loop;
+  loops.Store();
+}
+
+// Leaves the innermost loop: a jump when its end is known, else a skip to its closing keyword.
+void ScriptInterpreter::LeaveLoop(int16_t opener, int16_t closer, int error) {
+  LoopRecord loop{};
+  loops.FindLoop(LoopDepth);
+  loop = loops.current;
+  if (loop.endLine != 0) {
+    JumpTo(loop.endLine, loop.endColumn);
+  } else {
+    SkipBlock(TokenSet{closer}, TokenSet{opener}, TokenSet{closer});
+    if (Token != closer) Raise(error);
+  }
+  loops.RemoveLoop(LoopDepth);
+  --LoopDepth;
+}
+
+void ScriptInterpreter::RunWhile() {
+  StoreNewLoop(kTokWhile);
+  loops.Store();
+  TestWhile();
+}
+
+void ScriptInterpreter::TestWhile() {
+  if (EvalBoolean()) return;
+  LeaveLoop(kTokWhile, kTokWend, 33);
+}
+
+void ScriptInterpreter::RunWend() {
+  LoopRecord loop = InnermostLoop(kTokWhile, 32);
+  LearnLoopEnd(loop);
+  JumpTo(loop.startLine, loop.startColumn);
+  TestWhile();
+}
+
+void ScriptInterpreter::RunFor() {
+  NextToken();
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  const VarRef control = CurrentVariable();
+  if (!IsNumericType(control.type)) Raise(12);
+  ExpectToken(kTokAssign, ":=");
+  StoreNewLoop(kTokFor);
+  LoopRecord loop = loops.current;
+  loop.controlScope = control.scope;
+  loop.controlVar = control.name;
+  StoreNumber(control.type, FindStorage(control), EvalNumeric());
+  NextToken();
+  double step;
+  if (Token == kTokTo) {
+    step = 1.0;
+  } else if (Token == kTokDownto) {
+    step = -1.0;
+  } else {
+    Raise(34);
+  }
+  loop.forLimit = Float48::FromDouble(EvalNumeric());
+  if (NextIs(kTokStep)) {
+    NextToken();
+    step = EvalNumeric();
+  }
+  loop.forStep = Float48::FromDouble(step);
+  loop.startLine = static_cast<int16_t>(LineNo);
+  loop.startColumn = static_cast<int16_t>(LinePos);
+  loops.current = loop;
+  loops.Store();
+  TestFor();
+}
+
+double ScriptInterpreter::ReadControlVariable(const LoopRecord& loop, VarRef& control) {
+  if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) Raise(26);
+  control = CurrentVariable();
+  return ReadNumber(control.type, control.storage);
+}
+
+void ScriptInterpreter::TestFor() {
+  loops.FindLoop(LoopDepth);
+  const LoopRecord loop = loops.current;
+  VarRef control{};
+  const double value = RoundToFloat48(ReadControlVariable(loop, control));
+  const double limit = loop.forLimit.ToDouble();
+  const bool goOn = loop.forStep.ToDouble() > 0 ? value <= limit : value >= limit;
+  if (goOn) return;
+  LeaveLoop(kTokFor, kTokEndfor, 36);
+}
+
+// A REAL control variable keeps the exact sum; integer types are truncated to their width.
+void ScriptInterpreter::StepForVariable(const LoopRecord& loop) {
+  VarRef control{};
+  const double value = ReadControlVariable(loop, control);
+  StoreNumber(control.type, control.storage, CheckRange(value + loop.forStep.ToDouble()));
+}
+
+void ScriptInterpreter::RunEndFor() {
+  LoopRecord loop = InnermostLoop(kTokFor, 35);
+  LearnLoopEnd(loop);
+  StepForVariable(loop);
+  JumpTo(loop.startLine, loop.startColumn);
+  TestFor();
+}
+
+void ScriptInterpreter::RunRepeat() {
+  StoreNewLoop(kTokRepeat);
+  loops.Store();
+}
+
+void ScriptInterpreter::RunUntil() {
+  const LoopRecord loop = InnermostLoop(kTokRepeat, 37);
+  if (!EvalBoolean()) {
+    JumpTo(loop.startLine, loop.startColumn);
+    return;
+  }
+  loops.RemoveLoop(LoopDepth);
+  --LoopDepth;
+}
+
+void ScriptInterpreter::RunContinue() {
+  if (!loops.FindLoop(LoopDepth)) Raise(41);
+  const LoopRecord loop = loops.current;
+  if (loop.loopKind == kTokWhile) {
+    JumpTo(loop.startLine, loop.startColumn);
+    TestWhile();
+  } else if (loop.loopKind == kTokFor) {
+    StepForVariable(loop);
+    JumpTo(loop.startLine, loop.startColumn);
+    TestFor();
+  } else {
+    Raise(41);
+  }
+}
+
+// Loop records opened by a routine that ends are dropped with it.
+void ScriptInterpreter::UnwindLoops(int16_t depth) {
+  while (LoopDepth > depth) {
+    loops.RemoveLoop(LoopDepth);
+    --LoopDepth;
+  }
+}
+
+// ---- SWITCH ----
+
+bool ScriptInterpreter::CaseMatches(bool numeric, double selector, const std::string& text) {
+  if (numeric) return RoundToFloat48(EvalNumeric()) == selector;
+  return EvalText() == text;
+}
+
+void ScriptInterpreter::RunSwitch() {
+  bool numeric;
+  double selector = 0;
+  std::string text;
+  if (IsNumericAhead()) {
+    numeric = true;
+    selector = RoundToFloat48(EvalNumeric());
+  } else if (IsTextAhead()) {
+    numeric = false;
+    text = EvalText();
+  } else {
+    Raise(42);
+  }
+  SkipIf(kTokOf);
+  bool executed = false;
+  while (!executed && !NextIs(kTokEndcase)) {
+    if (NextIs(kTokElse)) {
+      NextToken();
+      RunStatements(TokenSet{kTokEndcase});
+      executed = true;
+    } else {
+      ExpectToken(kTokCase, "CASE");
+      const bool match = CaseMatches(numeric, selector, text);
+      ExpectToken(kTokColon, ":");
+      if (match) {
+        RunStatements(TokenSet{kTokEndcase});
+        executed = true;
+      } else {
+        SkipBlock(TokenSet{kTokEndcase}, TokenSet{kTokCase}, TokenSet{kTokEndcase});
+      }
+    }
+    if (returning_ || Token == kTokEnd || Token == kTokError) return;
+  }
+  if (NextIs(kTokEndswitch)) {
+    NextToken();
+  } else {
+    SkipBlock(TokenSet{kTokEndswitch}, TokenSet{kTokSwitch}, TokenSet{kTokEndswitch});
+  }
+}
+
+}  // namespace vortan

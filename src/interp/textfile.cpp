@@ -1,0 +1,421 @@
+#include "interp/textfile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace vortan {
+
+namespace {
+
+// Scripts write many small pieces; a large buffer keeps them from costing a system call each.
+constexpr size_t kOutputBufferSize = size_t{1} << 16;
+constexpr size_t kMaxLineRest = 255;
+// No number a script can hold needs more characters; longer tokens are not numbers.
+constexpr size_t kMaxNumberToken = 64;
+
+enum class Mode { kClosed, kInput, kOutput };
+
+int pending_io_result = kIoOk;
+
+// The first failure is the one reported; later ones add nothing.
+void SetPending(int code) {
+  if (pending_io_result == kIoOk) pending_io_result = code;
+}
+
+int TakePending() {
+  int code = pending_io_result;
+  pending_io_result = kIoOk;
+  return code;
+}
+
+// An open, rewrite, append or close reports a pending failure in preference to its own:
+// the pending one happened first and would otherwise go unnoticed.
+int ReportWithPending(int own_result) {
+  int pending = TakePending();
+  return pending != kIoOk ? pending : own_result;
+}
+
+// Every file that is open, so that the exit path can flush and close what scripts left open.
+std::set<TextFile*>& OpenFiles() {
+  static std::set<TextFile*> files;
+  return files;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+int OpenFailureCode(int error, const std::string& path, Mode mode) {
+  switch (error) {
+    case ENOENT:
+      return IsDirectory(DirectoryPart(path)) ? kIoFileNotFound : kIoPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kIoPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+      return mode == Mode::kOutput ? kIoWriteError : kIoAccessDenied;
+    default:  // EACCES, EPERM, EISDIR, EROFS, EMFILE and the like: the file cannot be had
+      return kIoAccessDenied;
+  }
+}
+
+bool IsNumberSeparator(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipDigits(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos;
+}
+
+// Removes a leading sign; true when it was a minus.
+bool TakeSign(std::string_view& token) {
+  bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+  return negative;
+}
+
+bool ParseInteger(std::string_view token, int32_t& value) {
+  bool negative = TakeSign(token);
+  if (token.empty() || SkipDigits(token, 0) != token.size()) return false;
+  int64_t magnitude = 0;
+  for (char c : token) {
+    magnitude = magnitude * 10 + (c - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) return false;
+  }
+  int64_t signed_value = negative ? -magnitude : magnitude;
+  if (signed_value > INT32_MAX) return false;
+  value = static_cast<int32_t>(signed_value);
+  return true;
+}
+
+// Digits with an optional fraction and an optional exponent; at least one mantissa digit.
+bool IsRealSyntax(std::string_view text) {
+  size_t pos = SkipDigits(text, 0);
+  size_t mantissa_digits = pos;
+  if (pos < text.size() && text[pos] == '.') {
+    size_t fraction_end = SkipDigits(text, pos + 1);
+    mantissa_digits += fraction_end - pos - 1;
+    pos = fraction_end;
+  }
+  if (mantissa_digits == 0) return false;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    size_t exponent_end = SkipDigits(text, pos);
+    if (exponent_end == pos) return false;
+    pos = exponent_end;
+  }
+  return pos == text.size();
+}
+
+bool ParseReal(std::string_view token, double& value) {
+  bool negative = TakeSign(token);
+  if (!IsRealSyntax(token)) return false;
+  double magnitude = 0.0;
+  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), magnitude);
+  if (error == std::errc::result_out_of_range) {
+    // The token is short, so only the exponent can leave the range: a negative one is an
+    // underflow to zero, a positive one a number too large for any variable.
+    if (token.find("e-") == std::string_view::npos && token.find("E-") == std::string_view::npos) {
+      return false;
+    }
+    magnitude = 0.0;
+  } else if (error != std::errc() || end != token.data() + token.size()) {
+    return false;
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+struct TextFile::Impl {
+  TextFile* owner = nullptr;
+  std::string name;
+  bool assigned = false;
+  // The console's files stay attached to standard input and output whatever a close does.
+  bool console = false;
+  Mode mode = Mode::kClosed;
+  FILE* stream = nullptr;
+  bool standard_stream = false;  // stdin or stdout, which are never closed
+  std::unique_ptr<char[]> buffer;
+
+  void Attach(FILE* file, Mode new_mode, bool is_standard) {
+    stream = file;
+    mode = new_mode;
+    standard_stream = is_standard;
+    OpenFiles().insert(owner);
+  }
+
+  void BecomeConsole(FILE* standard, Mode direction) {
+    assigned = true;
+    console = true;
+    Attach(standard, direction, true);
+  }
+
+  void Detach() {
+    stream = nullptr;
+    mode = Mode::kClosed;
+    standard_stream = false;
+    OpenFiles().erase(owner);
+  }
+
+  int Flush() {
+    if (mode != Mode::kOutput) return kIoOk;
+    return std::fflush(stream) == 0 ? kIoOk : kIoWriteError;
+  }
+
+  int CloseStream() {
+    if (mode == Mode::kClosed) return kIoNotOpen;
+    if (standard_stream) {
+      int result = Flush();
+      if (!console) Detach();
+      return result;
+    }
+    bool failed = std::fclose(stream) != 0 && mode == Mode::kOutput;
+    Detach();
+    buffer.reset();  // only now: the stream used it until fclose
+    return failed ? kIoWriteError : kIoOk;
+  }
+
+  // Opens name with the given fopen mode; at_end positions an update stream at the end.
+  int OpenNamed(const char* fopen_mode, Mode new_mode, bool at_end) {
+    errno = 0;
+    FILE* file = std::fopen(name.c_str(), fopen_mode);
+    if (file == nullptr) return OpenFailureCode(errno, name, new_mode);
+    struct stat info;
+    // Linux lets a directory be opened for reading; it still is no text file.
+    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+      std::fclose(file);
+      return kIoAccessDenied;
+    }
+    if (at_end && std::fseek(file, 0, SEEK_END) != 0) {
+      std::fclose(file);
+      return kIoAccessDenied;
+    }
+    if (new_mode == Mode::kOutput) {
+      buffer = std::make_unique<char[]>(kOutputBufferSize);
+      std::setvbuf(file, buffer.get(), _IOFBF, kOutputBufferSize);
+    }
+    Attach(file, new_mode, false);
+    return kIoOk;
+  }
+
+  int Reopen(const char* fopen_mode, Mode new_mode, bool at_end) {
+    if (!assigned) return kIoNotAssigned;
+    CloseStream();
+    if (name.empty()) {
+      Attach(new_mode == Mode::kInput ? stdin : stdout, new_mode, true);
+      return kIoOk;
+    }
+    return OpenNamed(fopen_mode, new_mode, at_end);
+  }
+
+  int UnusableFor(Mode wanted) const {
+    if (!assigned) return kIoNotAssigned;
+    if (mode == Mode::kClosed) return kIoNotOpen;
+    if (mode != wanted) return wanted == Mode::kInput ? kIoNotOpenForInput : kIoNotOpenForOutput;
+    return kIoOk;
+  }
+
+  // True when a transfer in that direction may go ahead; otherwise the reason is left pending.
+  bool ReadyFor(Mode wanted) {
+    if (pending_io_result != kIoOk) return false;
+    int code = UnusableFor(wanted);
+    if (code != kIoOk) {
+      SetPending(code);
+      return false;
+    }
+    // A prompt written just before must be visible while the user types the answer.
+    if (stream == stdin) std::fflush(stdout);
+    return true;
+  }
+
+  int Peek() {
+    int c = std::getc(stream);
+    if (c != EOF) std::ungetc(c, stream);
+    return c;
+  }
+
+  // Skips blanks and line ends, then collects characters up to the next separator, which is
+  // left unread. False at end of input.
+  bool ReadNumberToken(std::string& token) {
+    int c = std::getc(stream);
+    while (IsNumberSeparator(c)) c = std::getc(stream);
+    if (c == EOF) return false;
+    while (c != EOF && !IsNumberSeparator(c)) {
+      if (token.size() <= kMaxNumberToken) token.push_back(static_cast<char>(c));
+      c = std::getc(stream);
+    }
+    if (c != EOF) std::ungetc(c, stream);
+    return true;
+  }
+
+  // Returns the token, or an empty one after leaving the reason pending.
+  std::string NumberToken() {
+    std::string token;
+    if (!ReadyFor(Mode::kInput)) return token;
+    if (!ReadNumberToken(token)) {
+      SetPending(kIoReadPastEnd);
+      return token;
+    }
+    if (token.size() > kMaxNumberToken) {
+      SetPending(kIoInvalidNumber);
+      token.clear();
+    }
+    return token;
+  }
+};
+
+TextFile::TextFile() : impl_(new Impl) {
+  impl_->owner = this;
+  // Creating the registry before any file finishes construction makes it outlive them all.
+  OpenFiles();
+}
+
+TextFile::~TextFile() {
+  impl_->CloseStream();
+  OpenFiles().erase(this);
+  delete impl_;
+}
+
+void TextFile::Assign(std::string_view name) {
+  impl_->name = std::string(name);
+  impl_->assigned = true;
+}
+
+bool TextFile::IsAssigned() const { return impl_->assigned; }
+
+int TextFile::Reset() { return ReportWithPending(impl_->Reopen("r", Mode::kInput, false)); }
+
+int TextFile::Rewrite() { return ReportWithPending(impl_->Reopen("w", Mode::kOutput, false)); }
+
+// "r+" rather than "a": appending needs an existing file, as reading does.
+int TextFile::Append() { return ReportWithPending(impl_->Reopen("r+", Mode::kOutput, true)); }
+
+int TextFile::Close() {
+  int own = impl_->assigned ? impl_->CloseStream() : kIoNotAssigned;
+  return ReportWithPending(own);
+}
+
+// True also when the file cannot be read at all, so that a loop reading until the end stops.
+bool TextFile::Eof() {
+  if (!impl_->ReadyFor(Mode::kInput)) return true;
+  return impl_->Peek() == EOF;
+}
+
+void TextFile::WriteText(std::string_view text) {
+  if (!impl_->ReadyFor(Mode::kOutput) || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), impl_->stream) != text.size()) {
+    SetPending(kIoWriteError);
+  }
+}
+
+void TextFile::WriteLineEnd() { WriteText("\n"); }
+
+std::string TextFile::ReadLineRest() {
+  std::string line;
+  if (!impl_->ReadyFor(Mode::kInput)) return line;
+  FILE* stream = impl_->stream;
+  while (line.size() < kMaxLineRest) {
+    int c = std::getc(stream);
+    if (c == EOF) break;
+    if (c == '\n') {
+      std::ungetc(c, stream);
+      break;
+    }
+    // A carriage return before the line feed belongs to the line end, not to the text.
+    if (c == '\r' && impl_->Peek() == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  return line;
+}
+
+char TextFile::ReadChar() {
+  if (!impl_->ReadyFor(Mode::kInput)) return 0;
+  int c = std::getc(impl_->stream);
+  if (c == EOF) {
+    SetPending(kIoReadPastEnd);
+    return 0;
+  }
+  return static_cast<char>(c);
+}
+
+int32_t TextFile::ReadInteger() {
+  std::string token = impl_->NumberToken();
+  if (token.empty()) return 0;
+  int32_t value = 0;
+  if (!ParseInteger(token, value)) {
+    SetPending(kIoInvalidNumber);
+    return 0;
+  }
+  return value;
+}
+
+double TextFile::ReadReal() {
+  std::string token = impl_->NumberToken();
+  if (token.empty()) return 0.0;
+  double value = 0.0;
+  if (!ParseReal(token, value)) {
+    SetPending(kIoInvalidNumber);
+    return 0.0;
+  }
+  return value;
+}
+
+void TextFile::SkipLine() {
+  if (!impl_->ReadyFor(Mode::kInput)) return;
+  int c = std::getc(impl_->stream);
+  while (c != EOF && c != '\n') c = std::getc(impl_->stream);
+}
+
+TextFile& TextFile::ConsoleInput() {
+  static TextFile* const console = [] {
+    static TextFile file;
+    file.impl_->BecomeConsole(stdin, Mode::kInput);
+    return &file;
+  }();
+  return *console;
+}
+
+TextFile& TextFile::ConsoleOutput() {
+  static TextFile* const console = [] {
+    static TextFile file;
+    file.impl_->BecomeConsole(stdout, Mode::kOutput);
+    return &file;
+  }();
+  return *console;
+}
+
+void TextFile::FlushAll() {
+  for (TextFile* file : OpenFiles()) file->impl_->Flush();
+  std::fflush(stdout);
+}
+
+void TextFile::CloseAll() {
+  // Closing removes a file from the registry, so walk a copy.
+  std::vector<TextFile*> files(OpenFiles().begin(), OpenFiles().end());
+  for (TextFile* file : files) file->impl_->CloseStream();
+  std::fflush(stdout);
+}
+
+int PendingIoResult() { return pending_io_result; }
+
+}  // namespace vortan

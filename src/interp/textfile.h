@@ -1,0 +1,71 @@
+// The text-file service behind TEXT variables and the console. A failed transfer leaves an
+// I/O result code pending; while one is pending no file (the console included) reads or
+// writes anything, and the next Reset, Rewrite, Append or Close reports it and clears it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vortan {
+
+enum IoResult : int {
+  kIoOk = 0,
+  kIoFileNotFound = 2,
+  kIoPathNotFound = 3,
+  kIoAccessDenied = 5,
+  kIoReadPastEnd = 100,
+  kIoWriteError = 101,
+  kIoNotAssigned = 102,
+  kIoNotOpen = 103,
+  kIoNotOpenForInput = 104,
+  kIoNotOpenForOutput = 105,
+  kIoInvalidNumber = 106,
+};
+
+class TextFile {
+ public:
+  TextFile();
+  ~TextFile();  // an open file is flushed and closed
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Gives the file its name; an empty name means standard input (Reset) or output (Rewrite).
+  void Assign(std::string_view name);
+  bool IsAssigned() const;
+
+  // Each returns the I/O result of the open or close, or the pending code when one was
+  // pending (which it clears). Unassigned files give kIoNotAssigned.
+  int Reset();
+  int Rewrite();
+  int Append();
+  int Close();
+  bool Eof();
+
+  // Transfers: on failure they leave a code pending; while one is pending they do nothing.
+  void WriteText(std::string_view text);
+  void WriteLineEnd();
+  std::string ReadLineRest();  // up to 255 characters; the line end is not consumed
+  char ReadChar();
+  int32_t ReadInteger();  // blanks and line ends skipped first; not a number: 106
+  double ReadReal();      // likewise
+  void SkipLine();        // past the next line end
+
+  // The console: standard input and standard output, open from the start.
+  static TextFile& ConsoleInput();
+  static TextFile& ConsoleOutput();
+  // Flushes every open file (the console included); used before waiting for input and at exit.
+  static void FlushAll();
+  // Flushes and closes every open file; the exit path calls it.
+  static void CloseAll();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// The pending I/O result code (0 when none).
+int PendingIoResult();
+
+}  // namespace vortan

@@ -1,0 +1,179 @@
+// WRITE, WRITELN, READ and READLN on the console or a TEXT file, and the system procedures.
+#include "interp/interpreter.h"
+#include "interp/textfile.h"
+
+namespace vortan {
+
+namespace {
+std::string RightAligned(std::string text, int width) {
+  if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+}  // namespace
+
+bool ScriptInterpreter::IsFileAhead() {
+  const int16_t t = PeekToken();
+  return (t == kTokLocalVar || t == kTokGlobalVar) && variables.current.varType == kText;
+}
+
+bool ScriptInterpreter::IsItemAhead() {
+  switch (PeekToken()) {
+    case kTokString: case kTokReal: case kTokIntegerLit: case kTokLParen: case kTokPlus:
+    case kTokMinus: case kTokLocalVar: case kTokGlobalVar: case kTokRoutine:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The file variable just read.
+TextFile& ScriptInterpreter::FileOfVariable() { return AsTextFile(variables.current.valuePtr); }
+
+// "WRITE" "(" [file [","]] { item [":" width] [","] } ")" [";"]. A width, once given, holds
+// for the following items of the statement. Files get numbers in the scientific form always.
+void ScriptInterpreter::RunWrite(bool lineEnd) {
+  ExpectToken(kTokLParen, "(");
+  double width = -1.0;
+  TextFile* out = &TextFile::ConsoleOutput();
+  bool toFile = false;
+  if (IsFileAhead()) {
+    NextToken();
+    out = &FileOfVariable();
+    toFile = true;
+  }
+  do {
+    if (IsNumericAhead()) {
+      const double value = EvalNumeric();
+      if (NextIs(kTokColon)) {
+        NextToken();
+        width = EvalNumeric();
+      }
+      const bool fixed = !toFile && width >= 0;
+      out->WriteText(fixed ? FormatFixed(value, TruncToLongint(width)) : FormatScientific(value));
+    } else if (IsTextAhead()) {
+      std::string text = EvalText();
+      if (NextIs(kTokColon)) {
+        NextToken();
+        width = EvalNumeric();
+      }
+      const bool aligned = !toFile && width >= 0;
+      out->WriteText(aligned ? RightAligned(std::move(text), TruncToLongint(width)) : text);
+    } else if (IsItemAhead()) {
+      NextToken();
+      Raise(42);  // a BOOLEAN, POINTER or TEXT item cannot be written
+    }
+    SkipIf(kTokComma);
+  } while (IsItemAhead());
+  if (lineEnd) out->WriteLineEnd();
+  ExpectToken(kTokRParen, ")");
+  SkipIf(kTokSemicolon);
+}
+
+void ScriptInterpreter::RunWriteln() {
+  if (NextIs(kTokSemicolon)) {
+    TextFile::ConsoleOutput().WriteLineEnd();
+    NextToken();
+    return;
+  }
+  RunWrite(true);
+}
+
+// "READ"/"READLN" "(" [file [","]] variable ")" [";"]; READLN then skips the rest of the line.
+void ScriptInterpreter::RunRead(bool lineEnd) {
+  ExpectToken(kTokLParen, "(");
+  TextFile* source = &TextFile::ConsoleInput();
+  if (IsFileAhead()) {
+    NextToken();
+    source = &FileOfVariable();
+    SkipIf(kTokComma);
+  }
+  NextToken();
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  ReadInto(*source, CurrentVariable());
+  if (lineEnd) source->SkipLine();
+  ExpectToken(kTokRParen, ")");
+  SkipIf(kTokSemicolon);
+}
+
+void ScriptInterpreter::ReadInto(TextFile& source, const VarRef& target) {
+  switch (target.type) {
+    case kString: StoreText(kString, target.storage, source.ReadLineRest()); break;
+    case kPChar:
+    case kChar: StoreText(target.type, target.storage, std::string(1, source.ReadChar())); break;
+    case kReal: {
+      Float48 value;
+      *static_cast<Float48*>(target.storage) = Float48::TryFromDouble(source.ReadReal(), value) ? value : Float48{};
+      break;
+    }
+    case kInteger:
+    case kWord:
+    case kByte:
+    case kLongint: StoreNumber(target.type, target.storage, source.ReadInteger()); break;
+    default: Raise(40);
+  }
+}
+
+// ---- System procedures ----
+
+void ScriptInterpreter::ExecSystemProc() {
+  switch (routines.current.sysProcNumber) {
+    case 1: SysAssign(); break;
+    case 2: case 3: case 4: SysOpen(routines.current.sysProcNumber); break;
+    case 5: SysEof(); break;
+    case 6: SysClose(); break;
+    case 7: SysIncDec(false); break;
+    case 8: SysIncDec(true); break;
+    default: Raise(39);
+  }
+}
+
+void ScriptInterpreter::SysAssign() {
+  NextToken();
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(38);
+  const VarRef file = CurrentVariable();
+  SkipIf(kTokComma);
+  const std::string name = EvalText();
+  if (file.type != kText) Raise(38);
+  AsTextFile(file.storage).Assign(name);
+}
+
+void ScriptInterpreter::SysOpen(int number) {
+  NextToken();
+  if ((Token != kTokLocalVar && Token != kTokGlobalVar) || variables.current.varType != kText) Raise(38);
+  TextFile& file = FileOfVariable();
+  const int code = number == 2 ? file.Reset() : (number == 3 ? file.Rewrite() : file.Append());
+  ResultArea.byte = static_cast<uint8_t>(code);
+}
+
+void ScriptInterpreter::SysClose() {
+  if (!IsFileAhead()) Raise(38);
+  NextToken();
+  ResultArea.byte = static_cast<uint8_t>(FileOfVariable().Close());
+}
+
+void ScriptInterpreter::SysEof() {
+  if (!IsFileAhead()) Raise(38);
+  NextToken();
+  ResultArea.boolean = FileOfVariable().Eof();
+}
+
+// The variable is taken first, so the amount may read other variables. Integer types wrap.
+void ScriptInterpreter::SysIncDec(bool decrement) {
+  NextToken();
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  const VarRef target = CurrentVariable();
+  if (!IsNumericType(target.type)) Raise(12);
+  SkipIf(kTokComma);
+  double amount = IsNumericAhead() ? EvalNumeric() : 1.0;
+  if (decrement) amount = -amount;
+  const double value = ReadNumber(target.type, target.storage);
+  if (target.type == kReal) {
+    StoreNumber(kReal, target.storage, CheckRange(value + amount));
+    return;
+  }
+  const uint32_t sum = static_cast<uint32_t>(static_cast<int64_t>(value)) +
+                       static_cast<uint32_t>(TruncToLongint(amount));
+  StoreNumber(target.type, target.storage, static_cast<double>(static_cast<int32_t>(sum)));
+}
+
+}  // namespace vortan

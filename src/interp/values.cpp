@@ -1,0 +1,79 @@
+#include "interp/values.h"
+
+#include <cstring>
+#include <new>
+
+#include "interp/textfile.h"
+
+namespace vortan {
+
+namespace {
+size_t StorageSize(int type) {
+  switch (type) {
+    case kPointer: return 4;
+    case kString: return sizeof(PString<255>);
+    case kReal: return sizeof(Float48);
+    case kInteger: case kWord: return 2;
+    case kLongint: return 4;
+    default: return 1;  // BYTE, CHAR, BOOLEAN
+  }
+}
+}  // namespace
+
+void* NewStorage(int type) {
+  if (type == kPChar) return new std::string();
+  if (type == kText) return new TextFile();
+  // Zeroed, and large enough for any alignment of the value's type.
+  return new (std::align_val_t{8}) uint8_t[StorageSize(type)]();
+}
+
+void FreeStorage(int type, void* storage) {
+  if (type == kPChar) {
+    delete static_cast<std::string*>(storage);
+  } else if (type == kText) {
+    delete static_cast<TextFile*>(storage);
+  } else {
+    ::operator delete[](storage, std::align_val_t{8});
+  }
+}
+
+double ReadNumber(int type, const void* storage) {
+  switch (type) {
+    case kReal: return static_cast<const Float48*>(storage)->ToDouble();
+    case kInteger: return *static_cast<const int16_t*>(storage);
+    case kWord: return *static_cast<const uint16_t*>(storage);
+    case kByte: return *static_cast<const uint8_t*>(storage);
+    default: return *static_cast<const int32_t*>(storage);
+  }
+}
+
+void StoreNumber(int type, void* storage, double value) {
+  if (type == kReal) {
+    *static_cast<Float48*>(storage) = Float48::FromDouble(value);
+    return;
+  }
+  const auto whole = static_cast<uint32_t>(TruncToLongint(value));
+  switch (type) {
+    case kInteger: case kWord: *static_cast<uint16_t*>(storage) = static_cast<uint16_t>(whole); break;
+    case kByte: *static_cast<uint8_t*>(storage) = static_cast<uint8_t>(whole); break;
+    default: *static_cast<uint32_t*>(storage) = whole; break;
+  }
+}
+
+std::string ReadText(int type, const void* storage) {
+  switch (type) {
+    case kString: return static_cast<const PString<255>*>(storage)->Str();
+    case kPChar: return *static_cast<const std::string*>(storage);
+    default: return std::string(1, *static_cast<const char*>(storage));
+  }
+}
+
+void StoreText(int type, void* storage, std::string_view text) {
+  switch (type) {
+    case kString: static_cast<PString<255>*>(storage)->Set(text); break;
+    case kPChar: *static_cast<std::string*>(storage) = std::string(text); break;
+    default: *static_cast<char*>(storage) = text.empty() ? '\0' : text[0]; break;
+  }
+}
+
+}  // namespace vortan

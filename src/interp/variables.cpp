@@ -1,0 +1,135 @@
+// Declaration blocks, the assignment statement and the storing of values into variables.
+#include "interp/interpreter.h"
+#include "interp/textfile.h"
+
+namespace vortan {
+
+int16_t ScriptInterpreter::TypeFromKeyword(int16_t token) {
+  switch (token) {
+    case kTokPointer: return kPointer;
+    case kTokStringType: return kString;
+    case kTokPChar: return kPChar;
+    case kTokRealType: return kReal;
+    case kTokInteger: return kInteger;
+    case kTokWord: return kWord;
+    case kTokByte: return kByte;
+    case kTokLongint: return kLongint;
+    case kTokChar: return kChar;
+    case kTokBoolean: return kBoolean;
+    case kTokText: return kText;
+    default: return kNone;
+  }
+}
+
+// ("GLOBAL" | "LOCAL" | "VAR") { name ":" type [ "=" initial-value ] [ ";" ] } "ENDVAR"
+void ScriptInterpreter::Declare(int16_t scope) {
+  while (!NextIs(kTokEndvar)) {
+    NextToken();
+    if (Token == kTokLocalVar || Token == kTokGlobalVar) {
+      if (variables.FindVariable(scope, TokenText)) Raise(15, TokenText);
+    } else if (Token != kTokUnknown) {
+      Raise(16);
+    }
+    const std::string name = TokenText;
+    ExpectToken(kTokColon, ":");
+    if (NextIs(kTokArray)) continue;  // arrays are not supported: the next round rejects ARRAY
+    NextToken();
+    const int16_t type = TypeFromKeyword(Token);
+    if (type == kNone) Raise(21);
+    void* storage = NewScopedStorage(scope, type);
+    if (NextIs(kTokEqual)) {
+      NextToken();
+      EvaluateInto(type, storage);
+    }
+    StoreVariable(scope, name, type, storage);
+    if (scope != -1 && CurrentFrame) CurrentFrame->locals.StoreName(name);
+    SkipIf(kTokSemicolon);
+  }
+  NextToken();
+}
+
+void* ScriptInterpreter::NewScopedStorage(int16_t scope, int type) {
+  if (scope == -1 || !CurrentFrame) return globalStorage_.Add(type);
+  return CurrentFrame->storage.Add(type);
+}
+
+void ScriptInterpreter::StoreVariable(int16_t scope, std::string_view name, int16_t type, void* storage) {
+  VariableRecord& r = variables.current;
+  r = VariableRecord{};
+  r.scope = scope;
+  r.varName.Set(name);
+  r.varType = type;
+  r.valuePtr = storage;
+  variables.Store();
+}
+
+// Evaluates the next expression by the receiving type and stores it with the assignment
+// conversion. A TEXT variable receives a file name.
+void ScriptInterpreter::EvaluateInto(int16_t type, void* storage) {
+  switch (type) {
+    case kPointer:
+      *static_cast<uint32_t*>(storage) = EvalPointer();
+      break;
+    case kBoolean:
+      *static_cast<uint8_t*>(storage) = EvalBoolean() ? 1 : 0;
+      break;
+    case kText:
+      AsTextFile(storage).Assign(EvalText());
+      break;
+    case kChar:
+      StoreText(kChar, storage, OneCharacter(EvalText()));
+      break;
+    case kString:
+    case kPChar:
+      StoreText(type, storage, EvalText());
+      break;
+    default:
+      StoreNumber(type, storage, EvalNumeric());
+      break;
+  }
+}
+
+std::string ScriptInterpreter::OneCharacter(std::string text) {
+  if (text.size() != 1) Raise(20);
+  return text;
+}
+
+// variable ":=" expression [";"]
+void ScriptInterpreter::RunAssignment() {
+  const VarRef target = CurrentVariable();
+  ExpectToken(kTokAssign, ":=");
+  if (target.type == kText) Raise(38);
+  AssignValue(target);
+  SkipIf(kTokSemicolon);
+}
+
+// The expression may read other variables, so the target is looked up again to store.
+void ScriptInterpreter::AssignValue(const VarRef& target) {
+  switch (target.type) {
+    case kPointer: {
+      const uint32_t p = EvalPointer();
+      *static_cast<uint32_t*>(FindStorage(target)) = p;
+      break;
+    }
+    case kBoolean: {
+      const bool b = EvalBoolean();
+      *static_cast<uint8_t*>(FindStorage(target)) = b ? 1 : 0;
+      break;
+    }
+    case kString:
+    case kPChar:
+    case kChar: {
+      std::string text = EvalText();
+      if (target.type == kChar) text = OneCharacter(std::move(text));
+      StoreText(target.type, FindStorage(target), text);
+      break;
+    }
+    default: {
+      const double v = EvalNumeric();
+      StoreNumber(target.type, FindStorage(target), v);
+      break;
+    }
+  }
+}
+
+}  // namespace vortan
