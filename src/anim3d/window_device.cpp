@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
 
 namespace vortan {
 
@@ -32,6 +34,20 @@ std::array<uint32_t, kPaletteSize> PaletteAsArgb() {
     argb[i] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
   }
   return argb;
+}
+
+// Only the windowing systems the environment names a display for are tried, so that an
+// unreachable display fails quickly and quietly instead of probing every other backend.
+// SDL_VIDEODRIVER set by the user still takes precedence over this default.
+std::string DriversForNamedDisplays() {
+  std::string drivers;
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+  };
+  if (named("DISPLAY")) drivers = "x11";
+  if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 // SDL falls back on drivers that show nothing when no display answers; a window there could
@@ -66,6 +82,8 @@ int WindowDevice::Initialise() {
   // The program ends through its own exit path on Ctrl-C; SDL must not turn it into an event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  const std::string drivers = DriversForNamedDisplays();
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(kVideoUnavailable);
   videoOn_ = true;
   if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {

@@ -5,7 +5,7 @@ namespace vortan {
 
 namespace {
 // Script calls nest this deep; deeper recursion is run-time error 202 (stack overflow).
-constexpr int kMaxCallDepth = 20000;
+constexpr int kMaxCallDepth = 16000;
 // The code left current after a call has returned: it ends no statement loop.
 constexpr int16_t kTokCallDone = 1;
 }  // namespace

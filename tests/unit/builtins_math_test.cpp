@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct RealCase {
   const char* name;
   double x;
   double expected;
+  friend std::ostream& operator<<(std::ostream& os, const RealCase& c) {
+    return os << c.name << "(" << c.x << ")";
+  }
 };
 
 class BuiltinRealFunction : public ::testing::TestWithParam<RealCase> {};
@@ -74,6 +78,9 @@ TEST(BuiltinMath, ExactResultsAfterRoundingToFloat48) {
 struct FailCase {
   const char* name;
   double x;
+  friend std::ostream& operator<<(std::ostream& os, const FailCase& c) {
+    return os << c.name << "(" << c.x << ")";
+  }
 };
 
 class BuiltinRealFailure : public ::testing::TestWithParam<FailCase> {};
