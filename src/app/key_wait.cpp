@@ -96,6 +96,8 @@ void AwaitByte(const sigset_t& waitMask) {
     if (ready > 0) {
       char key;
       if (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) continue;
+      // Keys such as the arrows send several bytes; the rest must not spill into the shell.
+      tcflush(STDIN_FILENO, TCIFLUSH);
     }
     return;
   }
@@ -121,7 +123,6 @@ void ReadOneByte() { std::getc(stdin); }
 
 void WaitForKey() {
   TextFile::FlushAll();
-  std::fflush(stdout);
   if (WindowWaitKey()) return;
   if (isatty(STDIN_FILENO))
     WaitForTerminalKey();

@@ -85,7 +85,7 @@ int16_t ScriptInterpreter::ParseParameters(std::string_view routineName) {
       byReference = true;
     }
     NextToken();
-    const std::string name = TokenText;
+    const std::string name(TokenText);
     ExpectToken(kTokColon, ":");
     const int16_t type = ReadParamType();
     ++count;
@@ -171,36 +171,30 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
 
 // Every argument is evaluated in the caller's context before the callee's parameters exist.
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
-  struct Argument {
-    ParamRecord param;
-    void* storage;
-  };
-  std::vector<Argument> arguments;
-  auto frame = std::make_unique<CallFrame>();
+  CallFrame& frame = AcquireFrame();
   for (int i = 1; i <= routine.paramCount; ++i) {
     const ParamRecord p = Param(routine, i);
     void* storage;
     if (p.byReference) {
       storage = ReadByReferenceArgument(p.paramType);
     } else {
-      storage = frame->storage.Add(p.paramType);
+      storage = frame.storage.Add(p.paramType);
       EvaluateInto(p.paramType, storage);
     }
-    arguments.push_back({p, storage});
+    frame.arguments.emplace_back(p, storage);
     SkipComma();
   }
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(202);
 
-  frame->previous = CurrentFrame;
-  frame->resultType = routine.resultType;
-  frame->routineName = routine.routineName.Str();
-  frame->loopDepthAtCall = LoopDepth;
-  CurrentFrame = frame.get();
-  frames_.push_back(std::move(frame));
-  for (const Argument& a : arguments) {
-    StoreVariable(static_cast<int16_t>(CallLevel + 1), a.param.paramName.View(), a.param.paramType, a.storage);
-    CurrentFrame->locals.StoreName(a.param.paramName.View());
+  frame.previous = CurrentFrame;
+  frame.resultType = routine.resultType;
+  frame.routineName.assign(routine.routineName.View());
+  frame.loopDepthAtCall = LoopDepth;
+  CurrentFrame = &frame;
+  for (const auto& [param, storage] : frame.arguments) {
+    StoreVariable(static_cast<int16_t>(CallLevel + 1), param.paramName.View(), param.paramType, storage);
+    frame.locals.StoreName(param.paramName.View());
   }
   ++CallLevel;
   PushPosition();

@@ -158,11 +158,8 @@ double ScriptInterpreter::EvalNumericPrimary() {
       return ReadNumber(r.varType, r.valuePtr);
     }
     case kTokReal:
-    case kTokIntegerLit: {
-      double value;
-      if (!ParseLiteral(TokenText, value)) Raise(13);
-      return value;
-    }
+    case kTokIntegerLit:
+      return LiteralValue();
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
@@ -173,6 +170,22 @@ double ScriptInterpreter::EvalNumericPrimary() {
     default:
       Raise(13);
   }
+}
+
+// The value of the number literal just read, converted the first time it is used.
+double ScriptInterpreter::LiteralValue() {
+  Lexeme* lexeme = lastLexeme_;
+  if (!lexeme) {
+    double value;
+    if (!ParseLiteral(std::string(TokenText), value)) Raise(13);
+    return value;
+  }
+  if (!lexeme->numberConverted) {
+    lexeme->numberValid = ParseLiteral(lexeme->text, lexeme->number);
+    lexeme->numberConverted = true;
+  }
+  if (!lexeme->numberValid) Raise(13);
+  return lexeme->number;
 }
 
 double ScriptInterpreter::NumericResult(int16_t type) {
@@ -200,7 +213,7 @@ std::string ScriptInterpreter::EvalTextPrimary() {
   NextToken();
   switch (Token) {
     case kTokString:
-      return TokenText;
+      return std::string(TokenText);
     case kTokLocalVar:
     case kTokGlobalVar:
       return TextOfVariable(CurrentVariable());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/type_codes.h"
+#include "interp/lexeme_cache.h"
 #include "interp/registry.h"
 #include "interp/tokens.h"
 #include "interp/values.h"
@@ -25,7 +26,7 @@ namespace vortan {
 struct SavedPosition {
   int line;
   int16_t token;
-  std::string tokenText;
+  std::string_view tokenText;
   int16_t level;
   int position;
 };
@@ -38,6 +39,7 @@ struct CallFrame {
   std::string routineName;
   StorageList storage;       // the values of its by-value parameters and locals
   int16_t loopDepthAtCall = 0;
+  std::vector<std::pair<ParamRecord, void*>> arguments;  // while the call's arguments are read
 };
 
 // A set of token codes (0 to 255).
@@ -108,7 +110,7 @@ class ScriptInterpreter {
   std::string LoadingRoutine;
   int LineNo = 0;
   int16_t Token = 0;
-  std::string TokenText;
+  std::string_view TokenText;  // held by the tokenizer until the next token is read
   int16_t CallLevel = 0;
   int LineCount = 0;
   std::vector<ArgumentList*> ArgListChain;
@@ -140,10 +142,14 @@ class ScriptInterpreter {
   void ReadNumberLiteral();
   void ReadOperator();
   void SkipRemark();
-  void ClassifyWord();
+  Lexeme& LexemeHere();
+  Lexeme& ScanLexeme();
+  void ScanRaw();
+  int16_t Classify(Lexeme& lexeme);
 
   // Loader.
   void ResetScriptTables();
+  void IndexLines();
   void CheckLabel(std::string_view line);
   void CheckStructure(std::string_view line, LabelTable& pending);
   void StoreRoutine(std::string_view name, uint8_t kind);
@@ -188,6 +194,7 @@ class ScriptInterpreter {
   double EvalFactor();
   double EvalNumericPrimary();
   double NumericResult(int16_t type);
+  double LiteralValue();
   std::string EvalTextPrimary();
   std::string TextOfVariable(const VarRef& v);
   std::string TextResult(int16_t type);
@@ -228,6 +235,7 @@ class ScriptInterpreter {
   void SetResult();
   void StartRoutineBody(RoutineRecord& routine);
   void PushFrame(std::string_view routineName, int16_t resultType);
+  CallFrame& AcquireFrame();
   void ReleaseFrame();
 
   // Input and output.
@@ -248,9 +256,14 @@ class ScriptInterpreter {
   bool returning_ = false;      // the running routine has ended; statement loops unwind
   uint32_t statementCount_ = 0;
   StorageList globalStorage_;
-  std::vector<std::unique_ptr<CallFrame>> frames_;
+  std::vector<std::unique_ptr<CallFrame>> frames_;  // kept for reuse; the first frameDepth_ in use
+  size_t frameDepth_ = 0;
   std::deque<ArgumentList> argLists_;  // one per nesting depth of calls, reused
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
+  std::vector<const std::string*> lineIndex_;  // the same texts by line number
+  LexemeCache lexemes_;
+  std::string scanText_;  // the text of a token while it is scanned the long way
+  Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
 };
 
 // The message of an error code, with the extra text where the message takes it.

@@ -45,11 +45,28 @@ void ScriptInterpreter::LoadFile(std::string_view fileName) {
     code.StoreLine(LineNo);
   }
   LineCount = LineNo;
+  IndexLines();
   RunPendingDeclarations(pending);
+}
+
+// The line texts by number, and a fresh memory of what was read where.
+void ScriptInterpreter::IndexLines() {
+  lineIndex_.assign(static_cast<size_t>(LineCount) + 1, nullptr);
+  code.FullScan([&](const CodeRecord& r) {
+    if (r.lineNumber >= 1 && r.lineNumber <= LineCount) lineIndex_[static_cast<size_t>(r.lineNumber)] = r.lineText;
+  });
+  lexemes_.Reset(LineCount);
+  lastLexeme_ = nullptr;
+  TokenText = {};
 }
 
 void ScriptInterpreter::ResetScriptTables() {
   code.Clear();
+  lineIndex_.clear();
+  lexemes_.Reset(0);
+  lastLexeme_ = nullptr;
+  TokenText = {};
+  PositionStack.clear();
   lineStore_.clear();
   labels.Clear();
   variables.Clear();

@@ -42,7 +42,8 @@ int16_t OperatorToken(std::string_view op) {
 }  // namespace
 
 void ScriptInterpreter::FetchLine() {
-  LineText = code.FindLine(LineNo) ? std::string_view(*code.current.lineText) : std::string_view();
+  const size_t i = static_cast<size_t>(LineNo);
+  LineText = (LineNo >= 1 && i < lineIndex_.size()) ? std::string_view(*lineIndex_[i]) : std::string_view();
 }
 
 void ScriptInterpreter::JumpTo(int line, int column) {
@@ -56,6 +57,54 @@ void ScriptInterpreter::NextToken() {
     Token = kTokError;
     return;
   }
+  Lexeme& lexeme = LexemeHere();
+  if (lexeme.endLine != LineNo) {
+    LineNo = lexeme.endLine;
+    FetchLine();
+  }
+  LinePos = lexeme.endPos;
+  if (lexeme.setsText) TokenText = lexeme.text;
+  Token = lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
+  lastLexeme_ = &lexeme;
+}
+
+// The token NextToken would read next; the word's classification is done all the same, so the
+// record it finds is current afterwards, as the evaluators expect.
+int16_t ScriptInterpreter::PeekToken() {
+  if (ErrorFlag) return kTokError;
+  Lexeme& lexeme = LexemeHere();
+  return lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
+}
+
+Lexeme& ScriptInterpreter::LexemeHere() {
+  if (Lexeme* known = lexemes_.Find(LineNo, LinePos)) return *known;
+  return ScanLexeme();
+}
+
+// Reads the token at the reading position the long way, remembers what was found, and leaves
+// the reading position, the token and its text as they were.
+Lexeme& ScriptInterpreter::ScanLexeme() {
+  const int line = LineNo, pos = LinePos;
+  const int16_t token = Token;
+  const std::string_view text = TokenText;
+  ScanRaw();
+  auto lexeme = std::make_unique<Lexeme>();
+  lexeme->code = Token;
+  lexeme->endLine = LineNo;
+  lexeme->endPos = LinePos;
+  lexeme->setsText = Token == kTokString || Token == kTokReal || Token == kTokIntegerLit || Token == kTokUnknown;
+  if (lexeme->setsText) lexeme->text = TokenText;
+  if (Token == kTokUnknown) {
+    lexeme->key.Set(TokenText);
+    if (keywords.FindKeyword(TokenText)) lexeme->keyword = keywords.current.tokenCode;
+  }
+  JumpTo(line, pos);
+  Token = token;
+  TokenText = text;
+  return *lexemes_.Add(line, pos, std::move(lexeme));
+}
+
+void ScriptInterpreter::ScanRaw() {
   if (LinePos < 1) LinePos = 1;
   for (;;) {
     while (LinePos <= static_cast<int>(LineText.size()) && IsBlank(LineText[LinePos - 1])) ++LinePos;
@@ -91,45 +140,62 @@ void ScriptInterpreter::NextToken() {
     Token = single;
     ++LinePos;
   } else {
-    TokenText = ReadWord(LineText, LinePos, true, kWordStops);
-    ClassifyWord();
+    scanText_ = ReadWord(LineText, LinePos, true, kWordStops);
+    TokenText = scanText_;
+    Token = kTokUnknown;
   }
 }
 
-void ScriptInterpreter::ClassifyWord() {
-  if (keywords.FindKeyword(TokenText)) {
-    Token = keywords.current.tokenCode;
-  } else if (routines.FindRoutine(TokenText)) {
-    Token = kTokRoutine;
-  } else if (variables.FindVariable(CallLevel, TokenText)) {
-    Token = kTokLocalVar;
-  } else if (variables.FindVariable(-1, TokenText)) {
-    Token = kTokGlobalVar;
-  } else {
-    Token = kTokUnknown;
+// Keyword, routine, local variable, global variable or unknown, from the tables as they are now.
+int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
+  if (lexeme.keyword >= 0) return lexeme.keyword;
+  if (lexeme.routineGeneration != routines.Generation()) {
+    lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
+    if (lexeme.isRoutine) lexeme.routine = routines.current;
+    lexeme.routineGeneration = routines.Generation();
   }
+  if (lexeme.isRoutine) {
+    routines.current = lexeme.routine;
+    return kTokRoutine;
+  }
+  if (lexeme.variableGeneration != variables.Generation() || lexeme.variableLevel != CallLevel) {
+    if (variables.FindVariable(CallLevel, lexeme.key.View())) {
+      lexeme.variableToken = kTokLocalVar;
+    } else if (variables.FindVariable(-1, lexeme.key.View())) {
+      lexeme.variableToken = kTokGlobalVar;
+    } else {
+      lexeme.variableToken = kTokUnknown;
+    }
+    if (lexeme.variableToken != kTokUnknown) lexeme.variable = variables.current;
+    lexeme.variableGeneration = variables.Generation();
+    lexeme.variableLevel = CallLevel;
+  }
+  if (lexeme.variableToken != kTokUnknown) variables.current = lexeme.variable;
+  return lexeme.variableToken;
 }
 
 // The delimiter doubled stands for itself; a literal never continues on the next line.
 void ScriptInterpreter::ReadStringLiteral() {
   const char delimiter = LineText[LinePos - 1];
   const int length = static_cast<int>(LineText.size());
-  TokenText.clear();
+  scanText_.clear();
   ++LinePos;
   while (LinePos <= length) {
     char c = LineText[LinePos - 1];
     if (c != delimiter) {
-      TokenText += c;
+      scanText_ += c;
       ++LinePos;
     } else if (LinePos < length && LineText[LinePos] == delimiter) {
-      TokenText += delimiter;
+      scanText_ += delimiter;
       LinePos += 2;
     } else {
       ++LinePos;
       Token = kTokString;
+      TokenText = scanText_;
       return;
     }
   }
+  TokenText = scanText_;
   Raise(5);
 }
 
@@ -137,9 +203,9 @@ void ScriptInterpreter::ReadStringLiteral() {
 void ScriptInterpreter::ReadNumberLiteral() {
   const int length = static_cast<int>(LineText.size());
   bool point = false, exponent = false, sign = false;
-  TokenText.clear();
+  scanText_.clear();
   for (;;) {
-    TokenText += LineText[LinePos - 1];
+    scanText_ += LineText[LinePos - 1];
     ++LinePos;
     if (LinePos > length) break;
     char c = LineText[LinePos - 1];
@@ -161,6 +227,7 @@ void ScriptInterpreter::ReadNumberLiteral() {
     break;
   }
   Token = (point || exponent) ? kTokReal : kTokIntegerLit;
+  TokenText = scanText_;
 }
 
 void ScriptInterpreter::ReadOperator() {
@@ -209,19 +276,12 @@ void ScriptInterpreter::PopPosition() {
   SavedPosition& top = PositionStack.back();
   LineNo = top.line;
   Token = top.token;
-  TokenText = std::move(top.tokenText);
+  TokenText = top.tokenText;
   CallLevel = top.level;
   LinePos = top.position;
   PositionStack.pop_back();
   FetchLine();
 }
 
-int16_t ScriptInterpreter::PeekToken() {
-  PushPosition();
-  NextToken();
-  int16_t peeked = Token;
-  PopPosition();
-  return peeked;
-}
 
 }  // namespace vortan

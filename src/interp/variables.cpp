@@ -30,7 +30,7 @@ void ScriptInterpreter::Declare(int16_t scope) {
     } else if (Token != kTokUnknown) {
       Raise(16);
     }
-    const std::string name = TokenText;
+    const std::string name(TokenText);
     ExpectToken(kTokColon, ":");
     if (NextIs(kTokArray)) continue;  // arrays are not supported: the next round rejects ARRAY
     NextToken();

@@ -55,13 +55,17 @@ class KeyedTable {
     } else {
       Insert(pos, transfer);
     }
+    ++generation_;
   }
 
   bool Remove() {
     current.marker = -1;
     transfer = current;
     auto [pos, found] = Search(transfer);
-    if (found) index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (found) {
+      index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(pos));
+      ++generation_;
+    }
     return found;
   }
 
@@ -106,11 +110,20 @@ class KeyedTable {
     visit(current);
   }
 
-  void Clear() { index_.clear(); }
+  void Clear() {
+    index_.clear();
+    ++generation_;
+  }
   // Appends a copy of `transfer` after the last record, without sorting.
-  void Append() { Insert(index_.size(), transfer); }
+  void Append() {
+    Insert(index_.size(), transfer);
+    ++generation_;
+  }
   int32_t RecordSize() const { return static_cast<int32_t>(sizeof(R)); }
   size_t Size() const { return index_.size(); }
+  // Changes whenever a record is stored, removed or the table is cleared, so that a look-up
+  // remembered together with the generation it was made in stays valid while they match.
+  uint64_t Generation() const { return generation_; }
 
   // Record files: records back to back in key order, marker included, no header.
   bool SaveToFile(const std::string& fileName) {
@@ -169,6 +182,7 @@ class KeyedTable {
   std::vector<R> index_;
   int scanPosition_ = 0;
   bool endReached_ = false;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace vortan

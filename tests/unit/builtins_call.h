@@ -18,7 +18,8 @@
 
 namespace vortan::testing_support {
 
-inline const CommandSpec* FindCommand(std::span<const CommandSpec> table, std::string_view name) {
+inline const CommandSpec* FindCommand(std::span<const CommandSpec> table,
+                                      std::string_view name) {
   for (const CommandSpec& row : table) {
     if (name == row.name) return &row;
   }

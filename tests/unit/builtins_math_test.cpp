@@ -46,26 +46,36 @@ TEST_P(BuiltinRealFunction, ComputesToFloat48Precision) {
       << c.name << "(" << c.x << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BuiltinRealFunction,
-    ::testing::Values(RealCase{"EXP", 1, 2.718281828459045}, RealCase{"EXP", -2, 0.1353352832366127},
-                      RealCase{"EXP", -1000, 0},  // below the smallest Float48: zero, no failure
-                      RealCase{"SIN", 0.5, 0.479425538604203},
-                      RealCase{"cos", 0.5, 0.8775825618903728}, RealCase{"ln", 1, 0},
-                      RealCase{"ln", 10, 2.302585092994046}, RealCase{"log10", 1000, 3},
-                      RealCase{"log10", 0.01, -2}, RealCase{"log2", 8, 3},
-                      RealCase{"log2", 0.5, -1}, RealCase{"abs", -2.5, 2.5},
-                      RealCase{"abs", 2.5, 2.5}, RealCase{"arctan", 1, 0.7853981633974483},
-                      RealCase{"arctan", -1e30, -1.5707963267948966}, RealCase{"sqr", -3, 9},
-                      RealCase{"sqrt", 2, 1.4142135623730951}, RealCase{"sqrt", 0, 0},
-                      RealCase{"tan", 0, 0}, RealCase{"tan", 1, 1.5574077246549023},
-                      RealCase{"cotan", 1, 0.6420926159343306},
-                      RealCase{"arcsin", 0.5, 0.5235987755982989},
-                      RealCase{"arcsin", -0.5, -0.5235987755982989},
-                      RealCase{"arcsin", 0, 0},
-                      RealCase{"arccos", 0.5, 1.0471975511965979},
-                      // Through the arctangent a negative x lands below zero, not above pi/2.
-                      RealCase{"arccos", -0.5, -1.0471975511965979}));
+INSTANTIATE_TEST_SUITE_P(Cases, BuiltinRealFunction,
+                         ::testing::Values(RealCase{"EXP", 1, 2.718281828459045},
+                                           RealCase{"EXP", -2, 0.1353352832366127},
+                                           // Below the smallest Float48: zero, not a failure.
+                                           RealCase{"EXP", -1000, 0},
+                                           RealCase{"SIN", 0.5, 0.479425538604203},
+                                           RealCase{"cos", 0.5, 0.8775825618903728},
+                                           RealCase{"ln", 1, 0},
+                                           RealCase{"ln", 10, 2.302585092994046},
+                                           RealCase{"log10", 1000, 3},
+                                           RealCase{"log10", 0.01, -2},
+                                           RealCase{"log2", 8, 3},
+                                           RealCase{"log2", 0.5, -1},
+                                           RealCase{"abs", -2.5, 2.5},
+                                           RealCase{"abs", 2.5, 2.5},
+                                           RealCase{"arctan", 1, 0.7853981633974483},
+                                           RealCase{"arctan", -1e30, -1.5707963267948966},
+                                           RealCase{"sqr", -3, 9},
+                                           RealCase{"sqrt", 2, 1.4142135623730951},
+                                           RealCase{"sqrt", 0, 0},
+                                           RealCase{"tan", 0, 0},
+                                           RealCase{"tan", 1, 1.5574077246549023},
+                                           RealCase{"cotan", 1, 0.6420926159343306},
+                                           RealCase{"arcsin", 0.5, 0.5235987755982989},
+                                           RealCase{"arcsin", -0.5, -0.5235987755982989},
+                                           RealCase{"arcsin", 0, 0},
+                                           RealCase{"arccos", 0.5, 1.0471975511965979},
+                                           // Through the arctangent a negative x lands below
+                                           // zero, not above pi/2.
+                                           RealCase{"arccos", -0.5, -1.0471975511965979}));
 
 TEST(BuiltinMath, ExactResultsAfterRoundingToFloat48) {
   // ln 1000 / ln 10 is just under 3 in double; the stored Float48 is exactly 3.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -231,8 +230,12 @@ TEST(KeyedTableWindow, NextMovesTheWindowByOneRecord) {
     t.Next();
     EXPECT_EQ(t.RecordIndex(), k - 1);
     EXPECT_EQ(t.lookahead.name.Str(), "R" + std::to_string(k));
-    if (k >= 2) EXPECT_EQ(t.current.name.Str(), "R" + std::to_string(k - 1));
-    if (k >= 3) EXPECT_EQ(t.previous.name.Str(), "R" + std::to_string(k - 2));
+    if (k >= 2) {
+      EXPECT_EQ(t.current.name.Str(), "R" + std::to_string(k - 1));
+    }
+    if (k >= 3) {
+      EXPECT_EQ(t.previous.name.Str(), "R" + std::to_string(k - 2));
+    }
     EXPECT_EQ(t.AtEnd(), k == 4);
   }
   t.ShiftWindow();
@@ -309,10 +312,9 @@ TEST(KeyedTableFaults, NextReachingTheEndTwiceWithoutRewindHaltsWithCode8) {
 
 TEST(KeyedTableFaults, Record16381IsRunTimeError214) {
   EntryTable t("T");
-  char name[8];
   for (int i = 0; i < kTableCapacityLimit; ++i) {
-    std::snprintf(name, sizeof name, "%05d", i);
-    Put(t, name, i);
+    std::string digits = std::to_string(i);
+    Put(t, std::string(5 - digits.size(), '0') + digits, i);  // ascending keys append cheaply
   }
   t.TakeCount();
   ASSERT_EQ(t.recordCount, 16380);
@@ -360,6 +362,48 @@ TEST_F(KeyedTableFiles, EmptyTableSavesAnEmptyFile) {
   EntryTable loaded("LOADED");
   ASSERT_TRUE(loaded.LoadFromFile(path_));
   EXPECT_EQ(ScanNames(loaded), std::vector<std::string>{});
+}
+
+TEST_F(KeyedTableFiles, SavingAgainReplacesTheFile) {
+  EntryTable first("FIRST");
+  for (const char* n : {"A", "B", "C"}) Put(first, n);
+  ASSERT_TRUE(first.SaveToFile(path_));
+  EntryTable second("SECOND");
+  Put(second, "Z", 26);
+  ASSERT_TRUE(second.SaveToFile(path_));
+
+  EntryTable loaded("LOADED");
+  ASSERT_TRUE(loaded.LoadFromFile(path_));
+  using Row = std::pair<std::string, int32_t>;
+  EXPECT_EQ(ScanEntries(loaded), (std::vector<Row>{{"Z", 26}}));
+}
+
+// Look-ups remembered by callers stay valid only while the generation is unchanged, so every
+// change of the stored records must move it and nothing else may.
+TEST(KeyedTableGeneration, MovesExactlyWhenTheStoredRecordsChange) {
+  struct Case {
+    const char* what;
+    std::function<void(EntryTable&)> action;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"store of a new key", [](EntryTable& t) { Put(t, "NEW"); }, true},
+      {"store over a stored key", [](EntryTable& t) { Put(t, "B", 9); }, true},
+      {"remove of a stored key", [](EntryTable& t) { t.current.name.Set("B"); t.Remove(); }, true},
+      {"clear", [](EntryTable& t) { t.Clear(); }, true},
+      {"append", [](EntryTable& t) { t.transfer.name.Set("Z"); t.Append(); }, true},
+      {"find", [](EntryTable& t) { Has(t, "B"); }, false},
+      {"remove of a missing key", [](EntryTable& t) { t.current.name.Set("Q"); t.Remove(); }, false},
+      {"full scan", [](EntryTable& t) { ScanNames(t); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EntryTable t("T");
+    for (const char* n : {"A", "B", "C"}) Put(t, n);
+    uint64_t before = t.Generation();
+    c.action(t);
+    EXPECT_EQ(t.Generation() != before, c.changes);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// What the tokenizer found at each reading position it has read from: the token's code, its
+// text and where it ends. Lines never change while a script runs, so a position is scanned
+// once; words are still classified each time they are read, with the table look-ups
+// remembered only for as long as the tables they came from are unchanged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tables/records.h"
+
+namespace vortan {
+
+struct Lexeme {
+  int16_t code = 0;        // token code; kTokUnknown for a word, which is classified when read
+  bool setsText = false;   // strings, numbers and words replace TokenText
+  int endLine = 0;
+  int endPos = 0;
+  std::string text;
+
+  // Words.
+  Name key;                // the name as the tables compare it
+  int16_t keyword = -1;    // its keyword code, if it is one
+  uint64_t routineGeneration = ~uint64_t{0};
+  bool isRoutine = false;
+  RoutineRecord routine{};
+  uint64_t variableGeneration = ~uint64_t{0};
+  int16_t variableLevel = 0;
+  int16_t variableToken = 0;
+  VariableRecord variable{};
+
+  // Number literals, converted on first use.
+  bool numberConverted = false;
+  bool numberValid = false;
+  double number = 0;
+};
+
+class LexemeCache {
+ public:
+  void Reset(int lineCount) {
+    lines_.clear();
+    lines_.resize(static_cast<size_t>(lineCount) + 2);
+    lexemes_.clear();
+    memoLine_ = -1;
+  }
+  Lexeme* Find(int line, int pos) {
+    if (line == memoLine_ && pos == memoPos_) return memo_;
+    if (!InRange(line, pos)) return nullptr;
+    const auto& slots = lines_[static_cast<size_t>(line)];
+    if (!slots) return nullptr;
+    Lexeme* found = (*slots)[static_cast<size_t>(pos)];
+    if (found) Remember(line, pos, found);
+    return found;
+  }
+  Lexeme* Add(int line, int pos, std::unique_ptr<Lexeme> lexeme) {
+    Lexeme* stored = lexeme.get();
+    lexemes_.push_back(std::move(lexeme));
+    if (InRange(line, pos)) {
+      auto& slots = lines_[static_cast<size_t>(line)];
+      if (!slots) slots = std::make_unique<Slots>();
+      (*slots)[static_cast<size_t>(pos)] = stored;
+    }
+    Remember(line, pos, stored);
+    return stored;
+  }
+
+ private:
+  static constexpr int kPositions = 258;  // positions 0 to 257 of a line of up to 255 characters
+  using Slots = std::array<Lexeme*, kPositions>;
+  bool InRange(int line, int pos) const {
+    return line >= 0 && static_cast<size_t>(line) < lines_.size() && pos >= 0 && pos < kPositions;
+  }
+  // Reading asks for the same position several times in a row (peek, peek, read).
+  void Remember(int line, int pos, Lexeme* lexeme) {
+    memoLine_ = line;
+    memoPos_ = pos;
+    memo_ = lexeme;
+  }
+  std::vector<std::unique_ptr<Slots>> lines_;
+  std::vector<std::unique_ptr<Lexeme>> lexemes_;
+  int memoLine_ = -1;
+  int memoPos_ = -1;
+  Lexeme* memo_ = nullptr;
+};
+
+}  // namespace vortan
