@@ -20,6 +20,8 @@ void Interpreter3D::ReportError(std::string_view message) {
   ScriptInterpreter::ReportError(message);
 }
 
+void Interpreter3D::Idle() { GraphicsIdle(); }
+
 void Interpreter3D::RegisterExtensions() {
   RegisterDirDateCommands(*this);
   RegisterCommands(*this, Object3DCommands());

@@ -25,6 +25,10 @@ class Interpreter3D : public ScriptInterpreter {
   // Every object ever loaded; the "OBJ" records only point at them. An object pushed out of
   // the table by a later load under the same name stays here until the interpreter goes.
   std::vector<std::unique_ptr<Object3D>> ownedObjects;
+
+ protected:
+  // Keeps a window responsive while a script computes without drawing.
+  void Idle() override;
 };
 
 // The one interpreter, for the 3-D command callbacks (they take no parameters).

@@ -21,7 +21,7 @@ struct PString {
 
   void Set(std::string_view s) {
     len = static_cast<uint8_t>(std::min<size_t>(s.size(), N));
-    std::memcpy(chars, s.data(), len);
+    if (len) std::memcpy(chars, s.data(), len);
   }
   std::string_view View() const { return {chars, len}; }
   std::string Str() const { return std::string(chars, len); }

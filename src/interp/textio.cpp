@@ -95,7 +95,12 @@ void ScriptInterpreter::RunRead(bool lineEnd) {
   SkipIf(kTokSemicolon);
 }
 
+// While an I/O error is pending nothing is read, and the variable keeps its value.
 void ScriptInterpreter::ReadInto(TextFile& source, const VarRef& target) {
+  const bool readable = target.type == kString || target.type == kPChar || target.type == kChar ||
+                        IsNumericType(target.type);
+  if (!readable) Raise(40);
+  if (PendingIoResult() != kIoOk) return;
   switch (target.type) {
     case kString: StoreText(kString, target.storage, source.ReadLineRest()); break;
     case kPChar:
