@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz clean
+.PHONY: all deps build demo test test-sanitize fuzz clean bench
 
 all: build
 
@@ -26,7 +26,8 @@ test: build
 # no case expects, so every report fails its test.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:exitcode=86 \
-                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=86
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=86 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTAN_SANITIZE=ON >/dev/null
@@ -35,3 +36,6 @@ test-sanitize: deps
 
 clean:
 	rm -rf $(BUILD)
+
+bench: deps
+	@bash bench/run.sh

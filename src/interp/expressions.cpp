@@ -209,7 +209,14 @@ std::string ScriptInterpreter::EvalText() {
   return s;
 }
 
+// Text values are null-terminated: a character with code 0 ends the text.
 std::string ScriptInterpreter::EvalTextPrimary() {
+  std::string text = TextOperand();
+  if (size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+  return text;
+}
+
+std::string ScriptInterpreter::TextOperand() {
   NextToken();
   switch (Token) {
     case kTokString:

@@ -196,6 +196,7 @@ class ScriptInterpreter {
   double NumericResult(int16_t type);
   double LiteralValue();
   std::string EvalTextPrimary();
+  std::string TextOperand();
   std::string TextOfVariable(const VarRef& v);
   std::string TextResult(int16_t type);
   bool EvalOrChain();

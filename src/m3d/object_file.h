@@ -58,12 +58,13 @@ inline double RecordValue(std::FILE* file, long record) {
 
 // ReadData stops at the first record it cannot use, so where it left the file tells which
 // record that was: one that did not arrive whole, or the last one read when its value was
-// refused.
+// refused. Empty when the file reads well after all.
 inline std::string DescribeReadFault(std::FILE* file) {
   Object3D scratch("", 0);
-  if (scratch.ReadData(file) == 0) return "cannot be read";
+  if (scratch.ReadData(file) == 0) return "";
+  const int readError = errno;
+  if (std::ferror(file)) return std::string("cannot read: ") + std::strerror(readError);
   const long position = std::ftell(file);
-  if (std::ferror(file)) return std::string("cannot read: ") + std::strerror(errno);
   const bool endedEarly = std::feof(file) || position % kRecordSize != 0;
   const long record = position / kRecordSize + (endedEarly ? 1 : 0);
   const long pointCount = record > 1 ? static_cast<long>(std::trunc(RecordValue(file, 1))) : 0;
@@ -80,10 +81,9 @@ inline std::string DescribeReadFault(std::FILE* file) {
 inline std::string DescribeLoadFailure(const std::string& path, int16_t code) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
-  std::string message = DescribeReadFault(file);
+  const std::string fault = DescribeReadFault(file);
   std::fclose(file);
-  if (message == "cannot be read") message += " (I/O result " + std::to_string(code) + ")";
-  return message;
+  return fault.empty() ? "cannot be read (I/O result " + std::to_string(code) + ")" : fault;
 }
 
 }  // namespace detail

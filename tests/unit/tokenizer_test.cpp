@@ -109,6 +109,7 @@ const std::vector<TokenCase>& Cases() {
       {"brace_inside_word", "a{y}b", {{kTokUnknown, "A{Y}B"}}},
       {"remarks_do_not_nest", "{ a { b } c }", {{kTokUnknown, "C"}, {kTokUnknown, "}"}}},
       {"remark_over_lines", "a { one\ntwo WEND\n} b", {{kTokUnknown, "A"}, {kTokUnknown, "B"}}},
+      {"tab_is_a_blank", "\ta\tb\t", {{kTokUnknown, "A"}, {kTokUnknown, "B"}}},
       {"empty_and_blank_lines", "a\n\n  \t \nb", {{kTokUnknown, "A"}, {kTokUnknown, "B"}}},
       // Keywords in any letter case; synonyms share a code.
       {"lower_case_keywords", "if then else endif while wend endwhile",
