@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "anim3d/device.h"
+#include "anim3d/frame_pacer.h"
 #include "anim3d/framebuffer.h"
 #include "anim3d/offscreen_device.h"
 #include "anim3d/window_device.h"
@@ -26,10 +28,38 @@ constexpr int kClosedByUserExitCode = 130;
 // Screen coordinates are 16-bit, so larger screens cannot be addressed.
 constexpr int kLargestExtent = 32767;
 
+// How often the window shows the picture of a script that does not (or not yet) complete
+// frames, and at most how often it shows frames that are not paced.
+constexpr int kWindowRefreshFps = 60;
+constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / kWindowRefreshFps);
+
+// While frames complete at least this often, the window shows each one whole at its end
+// and shows nothing in between, which would be a half-erased picture.
+constexpr auto kFramesFlowing = std::chrono::milliseconds(100);
+
 // The device stays after CloseGraph so that the last picture can still be read.
 std::unique_ptr<DrawingDevice> device;
-// Kept apart from the device so that the frequent idle calls cost one test without a window.
+// Kept apart from the device so that the drawing calls cost one test each.
+bool active = false;
 bool windowOpen = false;
+
+// Where the animation stands; see Line.
+struct FrameState {
+  bool erasing = false;         // the drawing colour is the background
+  bool drewInColour = false;    // lines in another colour since the last completed frame
+  bool drewSinceFrame = false;  // any line since the last completed frame
+  bool anyFrame = false;        // a frame has been completed
+};
+FrameState frames;
+std::function<void()> frameObserver;
+
+struct WindowPacing {
+  PacingClock::duration interval{};  // zero: frames are not paced
+  PacingClock::time_point due{};
+  PacingClock::time_point lastFrame{};
+  PacingClock::time_point lastShown{};
+};
+WindowPacing pacing;
 
 bool DisplayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -51,8 +81,44 @@ int StartDevice(std::unique_ptr<DrawingDevice> candidate) {
   return device->Initialise();
 }
 
-void KeepWindowResponsive() {
+void PumpWindowEvents() {
   if (!device->Pump()) Terminate(kClosedByUserExitCode);
+}
+
+void KeepWindowResponsive() {
+  if (frames.anyFrame && PacingClock::now() - pacing.lastFrame < kFramesFlowing) return;
+  PumpWindowEvents();
+}
+
+// Paced frames wait for their due time; unpaced ones are shown no more often than a screen
+// refreshes, since showing costs far more than drawing a frame.
+void ShowFrameInWindow() {
+  PacingClock::time_point now = PacingClock::now();
+  if (pacing.interval > PacingClock::duration::zero()) {
+    const FrameSchedule schedule = ScheduleFrame(pacing.due, now, pacing.interval);
+    std::this_thread::sleep_until(schedule.showAt);
+    pacing.due = schedule.nextDue;
+    device->Present();
+    now = PacingClock::now();
+    pacing.lastShown = now;
+  } else if (now - pacing.lastShown >= kRefreshInterval) {
+    device->Present();
+    pacing.lastShown = now;
+  }
+  pacing.lastFrame = now;
+  PumpWindowEvents();
+}
+
+void EndFrame() {
+  frames.drewInColour = false;
+  frames.drewSinceFrame = false;
+  frames.anyFrame = true;
+  if (frameObserver) frameObserver();
+}
+
+void CompleteFrame() {
+  EndFrame();
+  if (windowOpen) ShowFrameInWindow();
 }
 
 }  // namespace
@@ -67,7 +133,8 @@ void GraphicsStartup(const GraphicsSettings& settings) {
                          (settings.device == DeviceChoice::kAuto && DisplayAvailable());
   int code = kGraphicsOk;
   if (tryWindow) {
-    code = StartDevice(std::make_unique<WindowDevice>(width, height, settings.scale, settings.fps));
+    code = StartDevice(
+        std::make_unique<WindowDevice>(width, height, settings.scale, kWindowRefreshFps));
     if (code != kGraphicsOk && settings.device == DeviceChoice::kWindow) {
       ReportStartupFailure(code);
     }
@@ -76,22 +143,36 @@ void GraphicsStartup(const GraphicsSettings& settings) {
     code = StartDevice(std::make_unique<OffscreenDevice>(width, height));
     if (code != kGraphicsOk) ReportStartupFailure(code);
   }
+  active = true;
   windowOpen = device->HasWindow();
   ScreenMaxX = static_cast<int16_t>(device->MaxX());
   ScreenMaxY = static_cast<int16_t>(device->MaxY());
+  frames = FrameState{};
+  pacing = WindowPacing{PacingInterval(settings.fps)};
 }
 
 void CloseGraph() {
+  active = false;
   windowOpen = false;
   if (device) device->Close();
 }
 
 void SetColor(int colour) {
-  if (device) device->SetColour(colour);
+  if (!active) return;
+  device->SetColour(colour);
+  frames.erasing = PaletteIndex(colour) == 0;
 }
 
+// The first line in the background colour after lines in other colours is where the
+// script starts erasing the picture it has just finished: a frame is complete.
 void Line(int x1, int y1, int x2, int y2) {
-  if (!device) return;
+  if (!active) return;
+  if (frames.erasing) {
+    if (frames.drewInColour) CompleteFrame();
+  } else {
+    frames.drewInColour = true;
+  }
+  frames.drewSinceFrame = true;
   device->Line(x1, y1, x2, y2);
   if (windowOpen) KeepWindowResponsive();
 }
@@ -103,5 +184,14 @@ void GraphicsIdle() {
 bool WindowWaitKey() { return windowOpen && device->WaitKey(); }
 
 const uint8_t* ScreenPixels() { return device ? device->Pixels().Data() : nullptr; }
+
+void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
+
+// Nothing is paced after the run: the window shows the last picture while it waits for the
+// key, and the program may be on its way out already.
+void CompleteLastFrame() {
+  if (!device) return;
+  if (frames.drewSinceFrame || !frames.anyFrame) EndFrame();
+}
 
 }  // namespace vortan

@@ -1,9 +1,11 @@
 // The graphics module: the only code that talks to a drawing device. It switches the
 // display into graphics mode at start-up, keeps the screen extents the projection scales
-// to, and makes sure graphics is closed however the program ends.
+// to, makes sure graphics is closed however the program ends, and sees where the frames of
+// an animation end.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vortan {
@@ -20,14 +22,16 @@ struct GraphicsSettings {
   int height = 480;
   int scale = 0;  // window zoom; 0 picks the largest whole factor that fits the desktop
   int fps = 60;   // frame pacing in the window; 0 = as fast as possible
+
+  bool operator==(const GraphicsSettings&) const = default;
 };
 
 // Picks and initialises the device, installs the exit hook that closes graphics, and reads
 // ScreenMaxX/ScreenMaxY. On failure writes "Graphics error: " and the device's message and
-// ends the program with exit code 1.
+// ends the program with exit code 1. A later call replaces the device with a new one.
 void GraphicsStartup(const GraphicsSettings& settings = {});
 
-// Closes graphics; harmless when graphics is not active.
+// Closes graphics; harmless when graphics is not active. The picture stays readable.
 void CloseGraph();
 
 // The two drawing operations of the 3-D subsystem.
@@ -43,5 +47,20 @@ bool WindowWaitKey();
 
 // The pixels of the screen as palette indices, row by row (for snapshots and tests).
 const uint8_t* ScreenPixels();
+
+// Frames. A script animates by erasing what it drew (drawing it again in the background
+// colour 0) and drawing the new picture, so a frame is complete when lines start being
+// drawn in colour 0 after lines in another colour have been drawn, and at the end of the
+// run. Colour numbers that wrap around the palette onto 0 erase as well. In a window each
+// completed frame is shown, at most `fps` of them a second.
+
+// Called with each completed frame on the screen (read it through ScreenPixels). One
+// observer at a time; an empty function removes it.
+void SetFrameObserver(std::function<void()> observer);
+
+// The end of the run completes the frame in progress: one with lines drawn since the last
+// completed frame, or the first frame when none has been completed yet. Does nothing when
+// called again.
+void CompleteLastFrame();
 
 }  // namespace vortan

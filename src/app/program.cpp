@@ -30,6 +30,7 @@ void InstallFileHook() {
 
 void StartModules() {
   InitProjection();
+  InstallStopSignals();
   InstallFileHook();
   GraphicsStartup();
 }

@@ -1,5 +1,6 @@
 #include "base/exit.h"
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -27,6 +28,27 @@ void RunExitHooks() {
     }
   }
   std::fflush(stdout);
+}
+
+namespace {
+// A signal handler can safely touch nothing else.
+volatile std::sig_atomic_t stopSignal = 0;
+void NoteStopSignal(int number) { stopSignal = number; }
+}  // namespace
+
+void InstallStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = NoteStopSignal;  // no SA_RESTART: a blocked read returns and the run ends
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGINT, SIGTERM}) {
+    struct sigaction previous = {};
+    sigaction(number, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
+  }
+}
+
+void PollStopSignals() {
+  if (stopSignal != 0) Terminate(128 + stopSignal);
 }
 
 void Terminate(int code) { throw ProgramExit{code}; }

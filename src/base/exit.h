@@ -24,6 +24,11 @@ void RunExitHooks();
 // Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
 [[noreturn]] void RunTimeError(int number);
 
+// SIGINT and SIGTERM ask the run to stop; PollStopSignals ends it through Terminate with
+// exit code 128 + the signal's number, so that the exit hooks still flush the script's files.
+void InstallStopSignals();
+void PollStopSignals();
+
 // Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
 // (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
 int RunGuarded(const std::function<void()>& body);

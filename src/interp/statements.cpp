@@ -1,6 +1,7 @@
 // Statements run straight from the token stream. Loops remember the position after their
 // opening keyword in "LOOP" and jump back to it; branches that must not run are passed over
 // by reading tokens without executing them.
+#include "base/exit.h"
 #include "interp/interpreter.h"
 #include "interp/textfile.h"
 
@@ -19,7 +20,10 @@ bool IsEmptyStatement(int16_t t) {
 // IF or SWITCH leaves current does not end the enclosing loop.
 void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
   for (;;) {
-    if (++statementCount_ % kIdleInterval == 0) Idle();
+    if (++statementCount_ % kIdleInterval == 0) {
+      PollStopSignals();
+      Idle();
+    }
     NextToken();
     const int16_t t = Token;
     if (t == kTokEnd || t == kTokError) return;

@@ -1,0 +1,80 @@
+// Runs any text as a script, the way the program runs one: graphics started off-screen, the
+// script loaded, "MAIN" run on a large stack, and the program's exit path afterwards. Standard
+// input is empty. Scripts may loop forever, so each run has a budget of statements and is
+// ended once it is spent.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "anim3d/graphics.h"
+#include "anim3d/interpreter3d.h"
+#include "anim3d/projection.h"
+#include "app/large_stack.h"
+#include "base/exit.h"
+#include "fuzz_support.h"
+#include "interp/textfile.h"
+
+namespace {
+
+constexpr const char* kScriptName = "fuzz.anx";
+
+// The interpreter idles every 1024 statements, so this allows some 16 000 statements: enough
+// for every loop of a sensible test script, few enough to keep a run short.
+constexpr int kIdleBudget = 16;
+constexpr int kOutOfBudget = 250;
+
+class BudgetedInterpreter : public vortan::Interpreter3D {
+ protected:
+  void Idle() override {
+    if (++idleCalls_ > kIdleBudget) vortan::Terminate(kOutOfBudget);
+    Interpreter3D::Idle();
+  }
+
+ private:
+  int idleCalls_ = 0;
+};
+
+int RunScript() {
+  auto interpreter = std::make_unique<BudgetedInterpreter>();
+  try {
+    interpreter->LoadFile(kScriptName);
+    interpreter->RunProcedure("MAIN");
+  } catch (const vortan::ProgramExit& exit) {
+    return exit.code;
+  }
+  return 0;
+}
+
+// A failed transfer leaves its code pending for the next file operation, and the next input
+// must not inherit it: closing an unassigned file takes the pending code.
+void ClearPendingIoResult() {
+  vortan::TextFile unassigned;
+  unassigned.Close();
+}
+
+// What the program's exit path does, so that the next input finds the console, the files and
+// the settings as a fresh run does. (An error report closes graphics, so each input starts
+// graphics anew.)
+void EndRun() {
+  vortan::RunExitHooks();
+  vortan::TextFile::CloseAll();
+  ClearPendingIoResult();
+  vortan::PerspectiveOn = false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vortan::fuzz::SilenceConsole();
+  vortan::InitProjection();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  vortan::fuzz::WorkDirectoryVisit visit;
+  vortan::fuzz::WriteInputFile(kScriptName, data, size);
+  vortan::GraphicsStartup({vortan::DeviceChoice::kOffscreen});
+  vortan::RunWithLargeStack(RunScript);
+  EndRun();
+  return 0;
+}

@@ -1,0 +1,77 @@
+#include "anim3d/snapshot.h"
+
+#include <png.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "anim3d/framebuffer.h"
+#include "anim3d/graphics.h"
+#include "base/exit.h"
+
+namespace vortan {
+
+namespace {
+
+std::array<uint8_t, 3 * kPaletteSize> PaletteAsRgb() {
+  std::array<uint8_t, 3 * kPaletteSize> rgb{};
+  for (int i = 0; i < kPaletteSize; ++i) {
+    rgb[3 * i] = kDefaultPalette[i].r;
+    rgb[3 * i + 1] = kDefaultPalette[i].g;
+    rgb[3 * i + 2] = kDefaultPalette[i].b;
+  }
+  return rgb;
+}
+
+// libpng names a failed write "Write Error"; the system's reason tells the user more.
+std::string FailureReason(std::FILE* file, int savedErrno, const char* libraryMessage) {
+  if (std::ferror(file) && savedErrno != 0) return std::strerror(savedErrno);
+  return libraryMessage;
+}
+
+}  // namespace
+
+// The file is opened here rather than by libpng, which would remove the path it was given
+// after a failure, and that path may be a device such as /dev/full.
+bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
+              std::string& reason) {
+  std::FILE* file = std::fopen(fileName.c_str(), "wb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;  // 16 entries make a 4-bit palette image
+  image.colormap_entries = kPaletteSize;
+  static const std::array<uint8_t, 3 * kPaletteSize> palette = PaletteAsRgb();
+  errno = 0;
+  const bool written = png_image_write_to_stdio(&image, file, 0, pixels, width, palette.data());
+  const int savedErrno = errno;
+  if (!written) {
+    reason = FailureReason(file, savedErrno, image.message);
+    png_image_free(&image);
+    std::fclose(file);
+    return false;
+  }
+  if (std::fclose(file) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void SnapshotAtExit(const std::string& fileName, WriteFailure onFailure) {
+  AddExitHook([fileName, onFailure = std::move(onFailure)] {
+    const uint8_t* pixels = ScreenPixels();
+    if (pixels == nullptr) return;
+    std::string reason;
+    if (!WritePng(fileName, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason)) onFailure(reason);
+  });
+}
+
+}  // namespace vortan

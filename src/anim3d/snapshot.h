@@ -1,0 +1,22 @@
+// Snapshots: the screen written to a picture file, a 16-colour indexed PNG.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vortan {
+
+// Receives the reason why a picture file could not be written.
+using WriteFailure = std::function<void(const std::string& reason)>;
+
+// Writes width x height palette indices (row by row, each below 16) as an indexed PNG with
+// the 16-colour palette. On failure returns false and sets reason.
+bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
+              std::string& reason);
+
+// When the program ends, however it ends, writes the screen as it is then into fileName.
+// Graphics may be closed by then: the picture stays readable.
+void SnapshotAtExit(const std::string& fileName, WriteFailure onFailure);
+
+}  // namespace vortan
