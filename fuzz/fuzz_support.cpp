@@ -25,15 +25,25 @@ void Redirect(int stream, int flags) {
   close(device);
 }
 
+const std::filesystem::path& WorkDirectory();
+
+// A run that ends normally leaves nothing behind; after a crash the directory is kept.
+void RemoveWorkDirectory() {
+  std::error_code error;
+  std::filesystem::remove_all(WorkDirectory(), error);
+}
+
 const std::filesystem::path& WorkDirectory() {
-  static const std::filesystem::path directory = [] {
+  // Never destroyed: the exit handler still needs it after static objects are gone.
+  static const auto* const directory = [] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
                           "/vortan-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) Fail("fuzz: working directory");
-    return std::filesystem::path(pattern);
+    std::atexit(RemoveWorkDirectory);
+    return new std::filesystem::path(pattern);
   }();
-  return directory;
+  return *directory;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // ended once it is spent.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
 
 #include "anim3d/graphics.h"
@@ -11,6 +13,7 @@
 #include "anim3d/projection.h"
 #include "app/large_stack.h"
 #include "base/exit.h"
+#include "base/float48.h"
 #include "fuzz_support.h"
 #include "interp/textfile.h"
 
@@ -33,6 +36,30 @@ class BudgetedInterpreter : public vortan::Interpreter3D {
  private:
   int idleCalls_ = 0;
 };
+
+// Two objects for scripts to load, under the names the test scripts use, so that the 3-D
+// commands get past "load3dObject".
+struct ObjectFile {
+  const char* name;
+  std::initializer_list<double> records;  // as the file holds them: counts, points, edges
+};
+const ObjectFile kObjectFiles[] = {
+    {"cube.m3d", {8,  -50, -50, -50, 50, -50, -50, 50, 50, -50, -50, 50, -50,
+                  -50, -50, 50, 50, -50, 50, 50, 50, 50, -50, 50, 50,
+                  12, 1, 2, 2, 3, 3, 4, 4, 1, 5, 6, 6, 7, 7, 8, 8, 5, 1, 5, 2, 6, 3, 7, 4, 8}},
+    {"tetra.m3d", {4, 0, 0, 60, 60, 0, -30, -30, 50, -30, -30, -50, -30,
+                   6, 1, 2, 1, 3, 1, 4, 2, 3, 3, 4, 4, 2}},
+};
+
+void WriteObjectFiles() {
+  for (const ObjectFile& object : kObjectFiles) {
+    std::ofstream file(object.name, std::ios::binary);
+    for (double value : object.records) {
+      const vortan::Float48 record = vortan::Float48::FromDouble(value);
+      file.write(reinterpret_cast<const char*>(record.bytes), sizeof record.bytes);
+    }
+  }
+}
 
 int RunScript() {
   auto interpreter = std::make_unique<BudgetedInterpreter>();
@@ -73,6 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vortan::fuzz::WorkDirectoryVisit visit;
   vortan::fuzz::WriteInputFile(kScriptName, data, size);
+  WriteObjectFiles();
   vortan::GraphicsStartup({vortan::DeviceChoice::kOffscreen});
   vortan::RunWithLargeStack(RunScript);
   EndRun();

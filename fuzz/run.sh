@@ -19,7 +19,12 @@ run="$build/fuzz-run/$target"
 mkdir -p "$run/corpus" "$run/artifacts" "$run/tmp"
 export TMPDIR="$run/tmp"
 
-command=("$build/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=8192
+dictionary=()
+case $target in
+  tokenizer | interpreter) dictionary=(-dict="$root/fuzz/script.dict") ;;
+esac
+
+command=("$build/${target}_fuzz" "${dictionary[@]}" -max_total_time="$seconds" -timeout=10 -max_len=8192
          -print_final_stats=1 -artifact_prefix="$run/artifacts/"
          "$run/corpus" "$root/fuzz/corpus/$target" "$@")
 

@@ -11,11 +11,16 @@ Files beside NAME.anx that make up the case:
   NAME.out     the exact standard output (default: none)
   NAME.code    the exit code (default: 0)
   NAME.expect/ files that must exist afterwards in the working directory, with this content
+  NAME.check.py  a check of its own, for what exact comparison cannot judge (pictures, the
+               machine's wording of an error): its function check(work_dir, stdout, stderr)
+               returns a list of problems. With a check, standard output is compared only
+               when NAME.out exists.
 
 The program runs in a fresh temporary directory, without a display (so it draws off-screen),
 with a time limit. On any difference the script prints it and exits with status 1.
 """
 import difflib
+import importlib.util
 import os
 import shutil
 import subprocess
@@ -93,12 +98,24 @@ def expected_file_problems(base, work):
     return problems
 
 
+def run_check_hook(base, work, proc):
+    hook = base + ".check.py"
+    if not os.path.exists(hook):
+        return []
+    sys.path.insert(0, os.path.dirname(hook))  # so that a hook may import a helper beside it
+    sys.dont_write_bytecode = True  # and leave no compiled copy of it in the source tree
+    spec = importlib.util.spec_from_file_location("case_check", hook)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return ["%s\n" % problem for problem in module.check(work, proc.stdout, proc.stderr)]
+
+
 def check_case(binary, script):
     """Returns a list of problems; empty when the case passes."""
     base = script[:-len(".anx")]
     args = read_args(base, os.path.basename(script))
     stdin_data = read_bytes(base + ".in")
-    expected_out = read_bytes(base + ".out", b"")
+    expected_out = read_bytes(base + ".out", None if os.path.exists(base + ".check.py") else b"")
     expected_code = read_exit_code(base)
     work = tempfile.mkdtemp(prefix="vortan_case_")
     try:
@@ -110,9 +127,10 @@ def check_case(binary, script):
         problems = []
         if proc.returncode != expected_code:
             problems.append("exit code %d, expected %d\n" % (proc.returncode, expected_code))
-        if proc.stdout != expected_out:
+        if expected_out is not None and proc.stdout != expected_out:
             problems.append("standard output differs:\n"
                             + text_diff(expected_out, proc.stdout, "expected", "got"))
+        problems += run_check_hook(base, work, proc)
         if problems and proc.stderr:
             problems.append("standard error:\n" + proc.stderr.decode("latin-1"))
         return problems + expected_file_problems(base, work)

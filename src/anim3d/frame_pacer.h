@@ -13,13 +13,16 @@ struct FrameSchedule {
   PacingClock::time_point nextDue;
 };
 
-// A frame that completes before its due time waits for it; a late one is shown at once, and
-// the frames after it are timed from then on, so that a script which was slow for a while
-// (a delay loop of its own, a pause in the machine) is not followed by a hurried burst.
+// A frame that completes before its due time waits for it. One that is a little late (less
+// than one interval) is shown at once and the next stays on the same beat, so that small
+// delays do not add up. One that is later than that, because the script was slow for a while
+// (a delay loop of its own, a pause of the machine), starts a new beat: the frames after it
+// are not hurried to make up for the lost time.
 inline FrameSchedule ScheduleFrame(PacingClock::time_point due, PacingClock::time_point now,
                                    PacingClock::duration interval) {
-  const PacingClock::time_point showAt = due > now ? due : now;
-  return {showAt, showAt + interval};
+  if (now <= due) return {due, due + interval};
+  if (now - due < interval) return {now, due + interval};
+  return {now, now + interval};
 }
 
 // The time between two frames at fps frames a second; zero when fps is 0 (no pacing).

@@ -90,23 +90,21 @@ void KeepWindowResponsive() {
   PumpWindowEvents();
 }
 
-// Paced frames wait for their due time; unpaced ones are shown no more often than a screen
-// refreshes, since showing costs far more than drawing a frame.
+// A paced frame waits for its due time. Showing a frame costs far more than drawing one, so
+// frames are shown no more often than a screen refreshes; one that is not shown is gone by
+// the time the next one would be.
 void ShowFrameInWindow() {
-  PacingClock::time_point now = PacingClock::now();
   if (pacing.interval > PacingClock::duration::zero()) {
-    const FrameSchedule schedule = ScheduleFrame(pacing.due, now, pacing.interval);
+    const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
     std::this_thread::sleep_until(schedule.showAt);
     pacing.due = schedule.nextDue;
-    device->Present();
-    now = PacingClock::now();
-    pacing.lastShown = now;
-  } else if (now - pacing.lastShown >= kRefreshInterval) {
-    device->Present();
-    pacing.lastShown = now;
   }
+  const PacingClock::time_point now = PacingClock::now();
   pacing.lastFrame = now;
-  PumpWindowEvents();
+  if (now - pacing.lastShown < kRefreshInterval) return;
+  device->Present();
+  pacing.lastShown = now;
+  PumpWindowEvents();  // after Present, so that it finds nothing left to show
 }
 
 void EndFrame() {

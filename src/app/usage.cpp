@@ -23,13 +23,48 @@ constexpr const char* kUsageScreen =
     "Notice - in option files, place each option in a line by itself.\n"
     "\n";
 
+constexpr const char* kLongOptions =
+    "Long options, as --name, --name=VALUE or --name VALUE (in an option file,\n"
+    "one a line, the value on the same line):\n"
+    "  --help           this screen; exit code 0\n"
+    "  --version        the line \"Vortan 1.0\"; exit code 0\n"
+    "  --headless       draw off-screen, even when a display is available\n"
+    "  --window         draw in a window; when none opens, \"Graphics error: ...\"\n"
+    "                   and exit code 1\n"
+    "  --size WxH       screen size in pixels, 1 to 32767 each (default 640x480);\n"
+    "                   the pictures scale to it\n"
+    "  --scale N        window zoom, 1 to 16 (default: the largest that fits)\n"
+    "  --fps N          at most N frames a second in the window, 0 to 1000;\n"
+    "                   0 = as fast as possible (default 60)\n"
+    "  --snapshot FILE  write the final screen to FILE as a 16-colour PNG\n"
+    "  --record FILE    write every frame to FILE as a looping animated GIF;\n"
+    "                   identical frames in a row become one; each frame lasts\n"
+    "                   100/N centiseconds (N from --fps), at least 2\n"
+    "  --no-wait        end without waiting for a key press\n"
+    "A frame is complete when the script starts drawing lines in colour 0 (erasing)\n"
+    "after lines in other colours, and at the end of the run. Pictures are written\n"
+    "however the run ends. When FILE cannot be written, \"vortan: cannot write FILE:\n"
+    "reason\" goes to standard error, and a run that would have ended with exit\n"
+    "code 0 ends with exit code 1; any other exit code is kept.\n"
+    "\n";
+
+constexpr const char* kVersionLine = "Vortan 1.0\n";
+
+[[noreturn]] void ShowText(const char* first, const char* second, int exitCode) {
+  CloseGraph();
+  std::fputs(first, stdout);
+  if (second != nullptr) std::fputs(second, stdout);
+  Terminate(exitCode);
+}
+
 }  // namespace
 
 void ShowUsage(bool afterParameterError) {
-  CloseGraph();
-  if (afterParameterError) std::fputs(kParameterError, stdout);
-  std::fputs(kUsageScreen, stdout);
-  Terminate(1);
+  ShowText(afterParameterError ? kParameterError : "", kUsageScreen, 1);
 }
+
+void ShowHelp() { ShowText(kUsageScreen, kLongOptions, 0); }
+
+void ShowVersion() { ShowText(kVersionLine, nullptr, 0); }
 
 }  // namespace vortan

@@ -44,10 +44,11 @@ bool ParseLiteral(const std::string& text, double& value) {
 
 VarRef ScriptInterpreter::CurrentVariable() const {
   const VariableRecord& r = variables.current;
-  return VarRef{r.scope, r.varType, r.valuePtr, r.varName};
+  return VarRef{r.scope, r.varType, r.valuePtr, r.varName, variables.Generation()};
 }
 
 void* ScriptInterpreter::FindStorage(const VarRef& v) {
+  if (v.generation == variables.Generation()) return v.storage;
   return variables.FindVariable(v.scope, v.name.View()) ? variables.current.valuePtr : v.storage;
 }
 
@@ -89,52 +90,63 @@ bool ScriptInterpreter::IsPointerAhead() {
 
 // ---- Numeric ----
 
-double ScriptInterpreter::EvalNumeric() { return EvalSum(); }
+double ScriptInterpreter::EvalNumeric() {
+  int16_t next;
+  return EvalSum(next);
+}
 
-double ScriptInterpreter::EvalSum() {
-  double v = EvalTerm();
-  for (;;) {
-    const int16_t op = PeekToken();
-    if (op != kTokPlus && op != kTokMinus) return v;
+// Each level hands the token after its last operand to the level above (next), so that the
+// operator after an operand is looked at once, not once per level.
+double ScriptInterpreter::EvalSum(int16_t& next) {
+  double v = EvalTerm(next);
+  while (next == kTokPlus || next == kTokMinus) {
+    const int16_t op = next;
     NextToken();
-    const double r = EvalTerm();
+    const double r = EvalTerm(next);
     v = CheckRange(op == kTokPlus ? v + r : v - r);
   }
+  return v;
 }
 
-double ScriptInterpreter::EvalTerm() {
-  double v = EvalPower();
-  for (;;) {
-    const int16_t op = PeekToken();
-    if (op != kTokStar && op != kTokSlash && op != kTokPercent) return v;
+double ScriptInterpreter::EvalTerm(int16_t& next) {
+  double v = EvalPower(next);
+  while (next == kTokStar || next == kTokSlash || next == kTokPercent) {
+    const int16_t op = next;
     NextToken();
-    const double r = EvalPower();
-    if (op == kTokStar) {
-      v = CheckRange(v * r);
-    } else if (op == kTokSlash) {
-      if (r == 0) RunTimeError(200);
-      v = CheckRange(v / r);
-    } else {
-      const int64_t right = TruncToLongint(r);
-      const int64_t left = TruncToLongint(v);
-      if (right == 0) RunTimeError(200);
-      v = static_cast<double>(left % right);
-    }
+    v = ApplyTermOperator(op, v, EvalPower(next));
   }
+  return v;
 }
 
-double ScriptInterpreter::EvalPower() {
+double ScriptInterpreter::ApplyTermOperator(int16_t op, double left, double right) {
+  if (op == kTokStar) return CheckRange(left * right);
+  if (op == kTokSlash) {
+    if (right == 0) RunTimeError(200);
+    return CheckRange(left / right);
+  }
+  // "%": both sides truncated to 32 bits, the right one first; the sign is the left one's.
+  const int64_t divisor = TruncToLongint(right);
+  const int64_t dividend = TruncToLongint(left);
+  if (divisor == 0) RunTimeError(200);
+  return static_cast<double>(dividend % divisor);
+}
+
+// At most one POWER per power level: a POWER b POWER c stops after the first.
+double ScriptInterpreter::EvalPower(int16_t& next) {
   double v = EvalSigned();
-  if (PeekToken() == kTokPower) {
+  next = PeekToken();
+  if (next == kTokPower) {
     NextToken();
     v = Power(v, EvalSigned());
+    next = PeekToken();
   }
   return v;
 }
 
 double ScriptInterpreter::EvalSigned() {
   const int16_t t = PeekToken();
-  if (t == kTokPlus || t == kTokMinus) NextToken();
+  if (t != kTokPlus && t != kTokMinus) return t == kTokLParen ? EvalFactor() : EvalNumericPrimary();
+  NextToken();
   const double v = EvalFactor();
   return (t == kTokMinus && v != 0) ? -v : v;
 }
@@ -142,7 +154,8 @@ double ScriptInterpreter::EvalSigned() {
 double ScriptInterpreter::EvalFactor() {
   if (PeekToken() != kTokLParen) return EvalNumericPrimary();
   NextToken();
-  const double v = EvalSum();
+  int16_t next;
+  const double v = EvalSum(next);
   NextToken();
   if (Token != kTokRParen) Raise(11);
   return v;
@@ -201,8 +214,13 @@ double ScriptInterpreter::NumericResult(int16_t type) {
 // ---- Text ----
 
 std::string ScriptInterpreter::EvalText() {
+  int16_t next;
+  return EvalText(next);
+}
+
+std::string ScriptInterpreter::EvalText(int16_t& next) {
   std::string s = EvalTextPrimary();
-  while (PeekToken() == kTokPlus) {
+  while ((next = PeekToken()) == kTokPlus) {
     NextToken();
     s += EvalTextPrimary();
   }
@@ -259,58 +277,64 @@ std::string ScriptInterpreter::TextResult(int16_t type) {
 
 // ---- Boolean ----
 
-bool ScriptInterpreter::EvalBoolean() { return EvalOrLevel(); }
+bool ScriptInterpreter::EvalBoolean() {
+  int16_t next;
+  return EvalOrLevel(next);
+}
 
-bool ScriptInterpreter::EvalOrChain() {
-  bool v = EvalXorLevel();
-  while (PeekToken() == kTokOr) {
+// As with numbers, each level hands up the token after its last operand (next).
+// One "=" or "<>" between booleans may follow the ORs; nothing of this level is read after it.
+bool ScriptInterpreter::EvalOrLevel(int16_t& next) {
+  const bool left = EvalOrChain(next);
+  if (next != kTokEqual && next != kTokNotEqual) return left;
+  const int16_t op = next;
+  NextToken();
+  const bool right = EvalOrChain(next);
+  return op == kTokEqual ? left == right : left != right;
+}
+
+// Every operand is evaluated: there is no short-circuit.
+bool ScriptInterpreter::EvalOrChain(int16_t& next) {
+  bool v = EvalXorLevel(next);
+  while (next == kTokOr) {
     NextToken();
-    const bool r = EvalXorLevel();
+    const bool r = EvalXorLevel(next);
     v = v || r;
   }
   return v;
 }
 
-// One "=" or "<>" between booleans may follow the ORs; nothing of this level is read after it.
-bool ScriptInterpreter::EvalOrLevel() {
-  const bool left = EvalOrChain();
-  const int16_t op = PeekToken();
-  if (op != kTokEqual && op != kTokNotEqual) return left;
-  NextToken();
-  const bool right = EvalOrChain();
-  return op == kTokEqual ? left == right : left != right;
-}
-
-bool ScriptInterpreter::EvalXorLevel() {
-  bool v = EvalAndLevel();
-  while (PeekToken() == kTokXor) {
+bool ScriptInterpreter::EvalXorLevel(int16_t& next) {
+  bool v = EvalAndLevel(next);
+  while (next == kTokXor) {
     NextToken();
-    v = v != EvalAndLevel();
+    v = v != EvalAndLevel(next);
   }
   return v;
 }
 
-bool ScriptInterpreter::EvalAndLevel() {
-  bool v = EvalNotLevel();
-  while (PeekToken() == kTokAnd) {
+bool ScriptInterpreter::EvalAndLevel(int16_t& next) {
+  bool v = EvalNotLevel(next);
+  while (next == kTokAnd) {
     NextToken();
-    const bool r = EvalNotLevel();
+    const bool r = EvalNotLevel(next);
     v = v && r;
   }
   return v;
 }
 
-bool ScriptInterpreter::EvalNotLevel() {
-  if (PeekToken() != kTokNot) return EvalAtom();
+bool ScriptInterpreter::EvalNotLevel(int16_t& next) {
+  if (PeekToken() != kTokNot) return EvalAtom(next);
   NextToken();
-  return !EvalAtom();
+  return !EvalAtom(next);
 }
 
-bool ScriptInterpreter::EvalAtom() {
-  if (PeekToken() != kTokLParen) return EvalRelationOrPrimary();
+bool ScriptInterpreter::EvalAtom(int16_t& next) {
+  if (PeekToken() != kTokLParen) return EvalRelationOrPrimary(next);
   NextToken();
-  const bool v = EvalOrLevel();
+  const bool v = EvalOrLevel(next);
   ExpectToken(kTokRParen, ")");
+  next = PeekToken();
   return v;
 }
 
@@ -321,26 +345,30 @@ int16_t ScriptInterpreter::ReadRelation(bool pointers) {
   return op;
 }
 
-bool ScriptInterpreter::EvalRelationOrPrimary() {
+bool ScriptInterpreter::EvalRelationOrPrimary(int16_t& next) {
   if (IsNumericAhead()) {
-    const double a = RoundToFloat48(EvalNumeric());
+    const double a = RoundToFloat48(EvalSum(next));
     const int16_t op = ReadRelation(false);
-    const double b = RoundToFloat48(EvalNumeric());
+    const double b = RoundToFloat48(EvalSum(next));
     return Compare(op, a, b);
   }
   if (IsTextAhead()) {
-    const std::string a = EvalText();
+    const std::string a = EvalText(next);
     const int16_t op = ReadRelation(false);
-    const std::string b = EvalText();
+    const std::string b = EvalText(next);
     return Compare(op, std::strcmp(a.c_str(), b.c_str()), 0);
   }
+  bool v;
   if (IsPointerAhead()) {
     const uint32_t a = EvalPointer();
     const int16_t op = ReadRelation(true);
     const uint32_t b = EvalPointer();
-    return Compare(op, a, b);
+    v = Compare(op, a, b);
+  } else {
+    v = EvalBooleanPrimary();
   }
-  return EvalBooleanPrimary();
+  next = PeekToken();
+  return v;
 }
 
 bool ScriptInterpreter::EvalBooleanPrimary() {

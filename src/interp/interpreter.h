@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/type_codes.h"
@@ -56,12 +57,21 @@ class TokenSet {
   std::array<uint64_t, 4> bits_{};
 };
 
+// What SkipBlock passes over: it stops at a stop token outside nested open/close pairs.
+struct SkipSets {
+  TokenSet stop;
+  TokenSet open;
+  TokenSet close;
+  int id;  // tells the sets apart where skips are remembered
+};
+
 // A variable as the evaluators see it right after its name was read.
 struct VarRef {
   int16_t scope;
   int16_t type;
   void* storage;
   Name name;
+  uint64_t generation;  // of the "VAR" table when it was read: storage is valid while it holds
 };
 
 class TextFile;
@@ -142,7 +152,10 @@ class ScriptInterpreter {
   void ReadNumberLiteral();
   void ReadOperator();
   void SkipRemark();
-  Lexeme& LexemeHere();
+  Lexeme& LexemeHere() {
+    if (Lexeme* known = lexemes_.Find(LineNo, LinePos)) return *known;
+    return ScanLexeme();
+  }
   Lexeme& ScanLexeme();
   void ScanRaw();
   int16_t Classify(Lexeme& lexeme);
@@ -159,7 +172,8 @@ class ScriptInterpreter {
   void RunStatements(const TokenSet& terminators);
   void RunStatement(int16_t token);
   void RunRoutineStatement();
-  void SkipBlock(const TokenSet& stop, const TokenSet& open, const TokenSet& close);
+  void SkipBlock(const SkipSets& sets);
+  void AdvancePast(Lexeme& lexeme);
   bool ExpectToken(int16_t code, std::string_view text);
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);
@@ -167,7 +181,7 @@ class ScriptInterpreter {
   void StoreNewLoop(int16_t kind);
   LoopRecord InnermostLoop(int16_t kind, int error);
   void LearnLoopEnd(LoopRecord& loop);
-  void LeaveLoop(int16_t opener, int16_t closer, int error);
+  void LeaveLoop(const SkipSets& sets, int16_t closer, int error);
   void RunWhile();
   void TestWhile();
   void RunWend();
@@ -187,9 +201,10 @@ class ScriptInterpreter {
   VarRef CurrentVariable() const;
   void* FindStorage(const VarRef& v);
   int16_t AheadResultType();
-  double EvalSum();
-  double EvalTerm();
-  double EvalPower();
+  double EvalSum(int16_t& next);
+  double EvalTerm(int16_t& next);
+  double ApplyTermOperator(int16_t op, double left, double right);
+  double EvalPower(int16_t& next);
   double EvalSigned();
   double EvalFactor();
   double EvalNumericPrimary();
@@ -199,14 +214,15 @@ class ScriptInterpreter {
   std::string TextOperand();
   std::string TextOfVariable(const VarRef& v);
   std::string TextResult(int16_t type);
-  bool EvalOrChain();
-  bool EvalOrLevel();
-  bool EvalXorLevel();
-  bool EvalAndLevel();
-  bool EvalNotLevel();
-  bool EvalAtom();
+  std::string EvalText(int16_t& next);
+  bool EvalOrChain(int16_t& next);
+  bool EvalOrLevel(int16_t& next);
+  bool EvalXorLevel(int16_t& next);
+  bool EvalAndLevel(int16_t& next);
+  bool EvalNotLevel(int16_t& next);
+  bool EvalAtom(int16_t& next);
   int16_t ReadRelation(bool pointers);
-  bool EvalRelationOrPrimary();
+  bool EvalRelationOrPrimary(int16_t& next);
   bool EvalBooleanPrimary();
 
   // Variables.
@@ -253,6 +269,7 @@ class ScriptInterpreter {
   void SysEof();
   void SysIncDec(bool decrement);
 
+  VarRef controlVariable_{0, 0, nullptr, {}, ~uint64_t{0}};  // the last FOR control variable found
   bool loadingBody_ = false;    // the loader is inside a routine body
   bool returning_ = false;      // the running routine has ended; statement loops unwind
   uint32_t statementCount_ = 0;
@@ -265,6 +282,15 @@ class ScriptInterpreter {
   LexemeCache lexemes_;
   std::string scanText_;  // the text of a token while it is scanned the long way
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
+  // Where a skip from a position ends: the text never changes, so a skip is made once.
+  struct SkipEnd {
+    int line;
+    int pos;
+    int16_t token;
+    std::string_view text;
+    Lexeme* last;
+  };
+  std::unordered_map<uint64_t, SkipEnd> skipEnds_;
 };
 
 // The message of an error code, with the extra text where the message takes it.

@@ -15,7 +15,8 @@
 namespace vortan {
 
 struct Lexeme {
-  int16_t code = 0;        // token code; kTokUnknown for a word, which is classified when read
+  int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
+                           // classified when read
   bool setsText = false;   // strings, numbers and words replace TokenText
   int endLine = 0;
   int endPos = 0;

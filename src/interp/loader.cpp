@@ -56,6 +56,7 @@ void ScriptInterpreter::IndexLines() {
     if (r.lineNumber >= 1 && r.lineNumber <= LineCount) lineIndex_[static_cast<size_t>(r.lineNumber)] = r.lineText;
   });
   lexemes_.Reset(LineCount);
+  skipEnds_.clear();
   lastLexeme_ = nullptr;
   TokenText = {};
 }
@@ -64,6 +65,7 @@ void ScriptInterpreter::ResetScriptTables() {
   code.Clear();
   lineIndex_.clear();
   lexemes_.Reset(0);
+  skipEnds_.clear();
   lastLexeme_ = nullptr;
   TokenText = {};
   PositionStack.clear();

@@ -10,6 +10,13 @@ namespace vortan {
 namespace {
 constexpr int kIdleInterval = 1024;
 
+constexpr SkipSets kSkipToEndif{{kTokEndif}, {kTokIf}, {kTokEndif}, 0};
+constexpr SkipSets kSkipToElseOrEndif{{kTokElse, kTokEndif}, {kTokIf}, {kTokEndif}, 1};
+constexpr SkipSets kSkipWhile{{kTokWend}, {kTokWhile}, {kTokWend}, 2};
+constexpr SkipSets kSkipFor{{kTokEndfor}, {kTokFor}, {kTokEndfor}, 3};
+constexpr SkipSets kSkipCase{{kTokEndcase}, {kTokCase}, {kTokEndcase}, 4};
+constexpr SkipSets kSkipSwitch{{kTokEndswitch}, {kTokSwitch}, {kTokEndswitch}, 5};
+
 bool IsEmptyStatement(int16_t t) {
   return t == kTokElse || t == kTokEndif || t == kTokSemicolon || t == kTokEndcase;
 }
@@ -75,20 +82,39 @@ void ScriptInterpreter::RunRoutineStatement() {
   CallRoutine(routine);
 }
 
-void ScriptInterpreter::SkipBlock(const TokenSet& stop, const TokenSet& open, const TokenSet& close) {
+// Skipping only looks for keywords, so words are not looked up in the routine and variable
+// tables. Where a skip from a position ends is remembered, since the text never changes.
+void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
+  if (sets.stop.Has(Token) || Token == kTokEnd || Token == kTokError) return;
+  if (ErrorFlag) {
+    Token = kTokError;
+    return;
+  }
+  const uint64_t key = (static_cast<uint64_t>(LineNo) << 20) | (static_cast<uint64_t>(LinePos) << 8) |
+                       static_cast<uint64_t>(sets.id);
+  if (auto known = skipEnds_.find(key); known != skipEnds_.end()) {
+    const SkipEnd& end = known->second;
+    JumpTo(end.line, end.pos);
+    Token = end.token;
+    TokenText = end.text;
+    lastLexeme_ = end.last;
+    return;
+  }
   int depth = 0;
-  if (stop.Has(Token) || Token == kTokEnd || Token == kTokError) return;
   for (;;) {
-    NextToken();
-    if (Token == kTokEnd || Token == kTokError) return;
-    if (open.Has(Token)) {
+    Lexeme& lexeme = LexemeHere();
+    AdvancePast(lexeme);
+    Token = lexeme.code;  // routine and variable names need no look-up: no set holds them
+    if (Token == kTokEnd) break;
+    if (sets.open.Has(Token)) {
       ++depth;
-    } else if (close.Has(Token) && depth > 0) {
+    } else if (sets.close.Has(Token) && depth > 0) {
       --depth;
-    } else if (depth == 0 && stop.Has(Token)) {
-      return;
+    } else if (depth == 0 && sets.stop.Has(Token)) {
+      break;
     }
   }
+  skipEnds_[key] = SkipEnd{LineNo, LinePos, Token, TokenText, lastLexeme_};
 }
 
 bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
@@ -110,10 +136,10 @@ void ScriptInterpreter::RunIf() {
   if (condition) {
     RunStatements(TokenSet{kTokElse, kTokEndif, kTokReturn});
     if (returning_) return;
-    if (Token == kTokElse) SkipBlock(TokenSet{kTokEndif}, TokenSet{kTokIf}, TokenSet{kTokEndif});
+    if (Token == kTokElse) SkipBlock(kSkipToEndif);
     return;
   }
-  SkipBlock(TokenSet{kTokElse, kTokEndif}, TokenSet{kTokIf}, TokenSet{kTokEndif});
+  SkipBlock(kSkipToElseOrEndif);
   if (Token == kTokElse) {
     RunStatements(TokenSet{kTokEndif, kTokReturn});
   } else if (Token != kTokEndif) {
@@ -149,14 +175,14 @@ void ScriptInterpreter::LearnLoopEnd(LoopRecord& loop) {
 }
 
 // Leaves the innermost loop: a jump when its end is known, else a skip to its closing keyword.
-void ScriptInterpreter::LeaveLoop(int16_t opener, int16_t closer, int error) {
+void ScriptInterpreter::LeaveLoop(const SkipSets& sets, int16_t closer, int error) {
   LoopRecord loop{};
   loops.FindLoop(LoopDepth);
   loop = loops.current;
   if (loop.endLine != 0) {
     JumpTo(loop.endLine, loop.endColumn);
   } else {
-    SkipBlock(TokenSet{closer}, TokenSet{opener}, TokenSet{closer});
+    SkipBlock(sets);
     if (Token != closer) Raise(error);
   }
   loops.RemoveLoop(LoopDepth);
@@ -171,7 +197,7 @@ void ScriptInterpreter::RunWhile() {
 
 void ScriptInterpreter::TestWhile() {
   if (EvalBoolean()) return;
-  LeaveLoop(kTokWhile, kTokWend, 33);
+  LeaveLoop(kSkipWhile, kTokWend, 33);
 }
 
 void ScriptInterpreter::RunWend() {
@@ -214,9 +240,16 @@ void ScriptInterpreter::RunFor() {
   TestFor();
 }
 
+// The control variable is looked up by scope and name each time; the look-up is remembered
+// while the variables table is unchanged.
 double ScriptInterpreter::ReadControlVariable(const LoopRecord& loop, VarRef& control) {
-  if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) Raise(26);
-  control = CurrentVariable();
+  VarRef& known = controlVariable_;
+  if (known.generation != variables.Generation() || known.scope != loop.controlScope ||
+      !(known.name == loop.controlVar)) {
+    if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) Raise(26);
+    known = CurrentVariable();
+  }
+  control = known;
   return ReadNumber(control.type, control.storage);
 }
 
@@ -228,7 +261,7 @@ void ScriptInterpreter::TestFor() {
   const double limit = loop.forLimit.ToDouble();
   const bool goOn = loop.forStep.ToDouble() > 0 ? value <= limit : value >= limit;
   if (goOn) return;
-  LeaveLoop(kTokFor, kTokEndfor, 36);
+  LeaveLoop(kSkipFor, kTokEndfor, 36);
 }
 
 // A REAL control variable keeps the exact sum; integer types are truncated to their width.
@@ -319,7 +352,7 @@ void ScriptInterpreter::RunSwitch() {
         RunStatements(TokenSet{kTokEndcase});
         executed = true;
       } else {
-        SkipBlock(TokenSet{kTokEndcase}, TokenSet{kTokCase}, TokenSet{kTokEndcase});
+        SkipBlock(kSkipCase);
       }
     }
     if (returning_ || Token == kTokEnd || Token == kTokError) return;
@@ -327,7 +360,7 @@ void ScriptInterpreter::RunSwitch() {
   if (NextIs(kTokEndswitch)) {
     NextToken();
   } else {
-    SkipBlock(TokenSet{kTokEndswitch}, TokenSet{kTokSwitch}, TokenSet{kTokEndswitch});
+    SkipBlock(kSkipSwitch);
   }
 }
 

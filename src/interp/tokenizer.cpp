@@ -58,13 +58,17 @@ void ScriptInterpreter::NextToken() {
     return;
   }
   Lexeme& lexeme = LexemeHere();
+  AdvancePast(lexeme);
+  Token = lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
+}
+
+void ScriptInterpreter::AdvancePast(Lexeme& lexeme) {
   if (lexeme.endLine != LineNo) {
     LineNo = lexeme.endLine;
     FetchLine();
   }
   LinePos = lexeme.endPos;
   if (lexeme.setsText) TokenText = lexeme.text;
-  Token = lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
   lastLexeme_ = &lexeme;
 }
 
@@ -74,11 +78,6 @@ int16_t ScriptInterpreter::PeekToken() {
   if (ErrorFlag) return kTokError;
   Lexeme& lexeme = LexemeHere();
   return lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
-}
-
-Lexeme& ScriptInterpreter::LexemeHere() {
-  if (Lexeme* known = lexemes_.Find(LineNo, LinePos)) return *known;
-  return ScanLexeme();
 }
 
 // Reads the token at the reading position the long way, remembers what was found, and leaves
@@ -96,7 +95,8 @@ Lexeme& ScriptInterpreter::ScanLexeme() {
   if (lexeme->setsText) lexeme->text = TokenText;
   if (Token == kTokUnknown) {
     lexeme->key.Set(TokenText);
-    if (keywords.FindKeyword(TokenText)) lexeme->keyword = keywords.current.tokenCode;
+    // The keywords never change once entered, so a keyword is known for good.
+    if (keywords.FindKeyword(TokenText)) lexeme->code = lexeme->keyword = keywords.current.tokenCode;
   }
   JumpTo(line, pos);
   Token = token;
@@ -148,7 +148,6 @@ void ScriptInterpreter::ScanRaw() {
 
 // Keyword, routine, local variable, global variable or unknown, from the tables as they are now.
 int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
-  if (lexeme.keyword >= 0) return lexeme.keyword;
   if (lexeme.routineGeneration != routines.Generation()) {
     lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
     if (lexeme.isRoutine) lexeme.routine = routines.current;

@@ -1,0 +1,56 @@
+// Long options, GNU style, in the "--" space: "--name", "--name=VALUE" and, on the command
+// line, "--name VALUE" (in an option file the value follows on the same line). Options with
+// a single "-" or "/" keep their old meaning.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "anim3d/graphics.h"
+
+namespace vortan {
+
+// Bounds of the option values.
+inline constexpr int kLargestScreenSide = 32767;  // screen coordinates are 16-bit
+inline constexpr int kLargestScale = 16;
+inline constexpr int kLargestFps = 1000;
+
+// What the long options set for a run.
+struct RunOptions {
+  GraphicsSettings graphics;
+  std::string snapshotFile;  // empty: no snapshot
+  std::string recordFile;    // empty: no recording
+  bool waitForKey = true;
+};
+
+enum class LongOptionResult {
+  kApplied,  // the run goes on with the option in force
+  kHelp,     // show the help screen
+  kVersion,  // show the version line
+  kInvalid,  // unknown name, or a value that is missing, unexpected or not acceptable
+};
+
+// A long option without its "--": its name, and its value when one was written with it.
+struct LongOptionText {
+  std::string_view name;
+  std::optional<std::string_view> value;
+};
+
+bool IsLongOption(std::string_view parameter);
+
+// "name" or "name=VALUE", as on the command line.
+LongOptionText SplitAtEquals(std::string_view text);
+
+// An option-file line: "name", "name=VALUE" or "name VALUE"; blanks at the end of the line
+// belong to neither.
+LongOptionText SplitOptionLine(std::string_view text);
+
+// Whether the named option needs a value (false for unknown names).
+bool TakesValue(std::string_view name);
+
+// Sets what the option stands for. An invalid option leaves options unchanged.
+LongOptionResult ApplyLongOption(RunOptions& options, std::string_view name,
+                                 std::optional<std::string_view> value);
+
+}  // namespace vortan
