@@ -139,8 +139,6 @@ bool ScriptInterpreter::CallRoutine(RoutineRecord routine) {
   return true;
 }
 
-void ScriptInterpreter::SkipComma() { SkipIf(kTokComma); }
-
 void* ScriptInterpreter::ReadByReferenceArgument(int16_t paramType) {
   NextToken();
   if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
@@ -148,19 +146,25 @@ void* ScriptInterpreter::ReadByReferenceArgument(int16_t paramType) {
   return variables.current.valuePtr;
 }
 
+// A by-reference argument is the variable's own storage; a value is evaluated by the
+// parameter's type into new storage kept in values. A "," after it is optional.
+void* ScriptInterpreter::ReadArgument(const ParamRecord& param, StorageList& values) {
+  void* ref;
+  if (param.byReference) {
+    ref = ReadByReferenceArgument(param.paramType);
+  } else {
+    ref = values.Add(param.paramType);
+    EvaluateInto(param.paramType, ref);
+  }
+  SkipIf(kTokComma);
+  return ref;
+}
+
 void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& list) {
   StorageList temps;
   for (int i = 1; i <= routine.paramCount; ++i) {
-    const ParamRecord p = Param(routine, i);
-    void* ref;
-    if (p.byReference) {
-      ref = ReadByReferenceArgument(p.paramType);
-    } else {
-      ref = temps.Add(p.paramType);
-      EvaluateInto(p.paramType, ref);
-    }
+    void* ref = ReadArgument(Param(routine, i), temps);
     if (i <= kMaxArgs) list.refs[static_cast<size_t>(i - 1)] = ref;
-    SkipComma();
   }
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
@@ -174,15 +178,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   CallFrame& frame = AcquireFrame();
   for (int i = 1; i <= routine.paramCount; ++i) {
     const ParamRecord p = Param(routine, i);
-    void* storage;
-    if (p.byReference) {
-      storage = ReadByReferenceArgument(p.paramType);
-    } else {
-      storage = frame.storage.Add(p.paramType);
-      EvaluateInto(p.paramType, storage);
-    }
-    frame.arguments.emplace_back(p, storage);
-    SkipComma();
+    frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   }
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(202);

@@ -242,8 +242,8 @@ class ScriptInterpreter {
   int16_t ParseParameters(std::string_view routineName);
   ParamRecord Param(const RoutineRecord& routine, int number);
   bool CallRoutine(RoutineRecord routine);
-  void SkipComma();
   void* ReadByReferenceArgument(int16_t paramType);
+  void* ReadArgument(const ParamRecord& param, StorageList& values);
   void CallBuiltin(const RoutineRecord& routine, ArgumentList& list);
   void CallScriptRoutine(const RoutineRecord& routine);
   void FinishCall();

@@ -1,0 +1,167 @@
+// The command line with its long options and option files. The old short options and the
+// usage screen are covered end to end by tests/scripts/cli.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace vortan {
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = CommandLine::Outcome;
+
+class CommandLineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "command_line_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes an option file and returns the parameter that names it.
+  std::string OptionFile(const std::string& text) {
+    const fs::path path = dir_ / ("opts" + std::to_string(++files_));
+    std::ofstream(path, std::ios::binary) << text;
+    return "@" + path.string();
+  }
+
+  fs::path dir_;
+  int files_ = 0;
+};
+
+TEST_F(CommandLineTest, LongOptionsSetUpTheRun) {
+  struct Case {
+    std::vector<std::string> parameters;
+    RunOptions expected;
+  };
+  const auto with = [](auto change) {
+    RunOptions options;
+    change(options);
+    return options;
+  };
+  const Case cases[] = {
+      {{"s"}, RunOptions{}},
+      {{"--headless", "s"}, with([](RunOptions& o) { o.graphics.device = DeviceChoice::kOffscreen; })},
+      {{"s", "--window"}, with([](RunOptions& o) { o.graphics.device = DeviceChoice::kWindow; })},
+      {{"--window", "--headless", "s"},  // the last one counts
+       with([](RunOptions& o) { o.graphics.device = DeviceChoice::kOffscreen; })},
+      {{"--size", "320x240", "s"}, with([](RunOptions& o) {
+         o.graphics.width = 320;
+         o.graphics.height = 240;
+       })},
+      {{"--size=1X32767", "s"}, with([](RunOptions& o) {
+         o.graphics.width = 1;
+         o.graphics.height = 32767;
+       })},
+      {{"--scale=16", "s"}, with([](RunOptions& o) { o.graphics.scale = 16; })},
+      {{"--fps", "0", "s"}, with([](RunOptions& o) { o.graphics.fps = 0; })},
+      {{"--fps=0030", "s"}, with([](RunOptions& o) { o.graphics.fps = 30; })},
+      {{"--snapshot", "a=b.png", "--record=c.gif", "s"}, with([](RunOptions& o) {
+         o.snapshotFile = "a=b.png";
+         o.recordFile = "c.gif";
+       })},
+      // A value is taken from the next parameter whatever it looks like.
+      {{"--snapshot", "--size", "s"}, with([](RunOptions& o) { o.snapshotFile = "--size"; })},
+      {{"s", "--no-wait"}, with([](RunOptions& o) { o.waitForKey = false; })},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ReadCommandLine(c.parameters);
+    const std::string shown = testing::PrintToString(c.parameters);
+    ASSERT_EQ(line.outcome, Outcome::kRunScript) << shown;
+    EXPECT_EQ(line.fileName, "s.anx") << shown;
+    EXPECT_EQ(line.options.graphics, c.expected.graphics) << shown;
+    EXPECT_EQ(line.options.snapshotFile, c.expected.snapshotFile) << shown;
+    EXPECT_EQ(line.options.recordFile, c.expected.recordFile) << shown;
+    EXPECT_EQ(line.options.waitForKey, c.expected.waitForKey) << shown;
+  }
+}
+
+TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreParameterErrors) {
+  const std::vector<std::string> wrong = {
+      "--bogus",       "--",            "--=3",          "--HELP",        "--help=yes",
+      "--no-wait=1",   "--headless=",   "--fps=",        "--fps=-1",      "--fps=+5",
+      "--fps=3.5",     "--fps=1001",    "--fps= 5",      "--fps=99999999999999999999",
+      "--size=640",    "--size=0x10",   "--size=10x0",   "--size=32768x10", "--size=x",
+      "--size=640x480x2", "--size=-640x480", "--scale=0",  "--scale=17",    "--snapshot=",
+      "--record=",     "---help",
+  };
+  for (const std::string& option : wrong) {
+    EXPECT_EQ(ReadCommandLine({option, "s"}).outcome, Outcome::kParameterError) << option;
+    EXPECT_EQ(ReadCommandLine({"s", option}).outcome, Outcome::kParameterError) << option;
+  }
+  for (const char* needsValue : {"--fps", "--size", "--scale", "--snapshot", "--record"}) {
+    EXPECT_EQ(ReadCommandLine({"s", needsValue}).outcome, Outcome::kParameterError) << needsValue;
+  }
+}
+
+TEST_F(CommandLineTest, ParametersAreStillHandledInOrder) {
+  const struct {
+    std::vector<std::string> parameters;
+    Outcome outcome;
+  } cases[] = {
+      {{"--help", "-x"}, Outcome::kHelp},
+      {{"-x", "--help"}, Outcome::kParameterError},
+      {{"--bogus", "--help"}, Outcome::kParameterError},
+      {{"s", "t", "--help"}, Outcome::kUsage},
+      {{"--version", "s", "t"}, Outcome::kVersion},
+      {{"--fps", "10", "-h", "s"}, Outcome::kUsage},
+      {{"--headless"}, Outcome::kUsage},  // still no file name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadCommandLine(c.parameters).outcome, c.outcome)
+        << testing::PrintToString(c.parameters);
+  }
+}
+
+TEST_F(CommandLineTest, OptionFileLinesMayBeLongOptionsWithTheirValue) {
+  const CommandLine line = ReadCommandLine(
+      {OptionFile("--size 320x240\r\n--fps=30\n--snapshot   my shot.png  \n\n"), "s"});
+  // The empty last line is an option of its own, and not a valid one.
+  EXPECT_EQ(line.outcome, Outcome::kParameterError);
+
+  const CommandLine good =
+      ReadCommandLine({OptionFile("--size 320x240\r\n--fps=30\n--snapshot   my shot.png  \n"), "s"});
+  ASSERT_EQ(good.outcome, Outcome::kRunScript);
+  EXPECT_EQ(good.options.graphics.width, 320);
+  EXPECT_EQ(good.options.graphics.height, 240);
+  EXPECT_EQ(good.options.graphics.fps, 30);
+  EXPECT_EQ(good.options.snapshotFile, "my shot.png");
+
+  const struct {
+    const char* text;
+    Outcome outcome;
+  } endings[] = {
+      {"--headless\n-h\n", Outcome::kUsage},       // long options first, then a short one
+      {"--fps\n30\n", Outcome::kParameterError},   // the value belongs on the option's line
+      {"--help\n", Outcome::kHelp},
+      {"--version", Outcome::kVersion},            // a last line without a line end
+      {"s.anx\n", Outcome::kParameterError},       // every line is an option
+      {"xh\n", Outcome::kUsage},                   // a short option may begin with anything
+  };
+  for (const auto& e : endings) {
+    EXPECT_EQ(ReadCommandLine({OptionFile(e.text), "s"}).outcome, e.outcome) << e.text;
+  }
+}
+
+TEST_F(CommandLineTest, PrescanFindsTheGraphicsSettingsOnTheCommandLineOnly) {
+  GraphicsSettings expected;
+  expected.width = 200;
+  expected.height = 100;
+  expected.device = DeviceChoice::kWindow;
+  const std::vector<std::string> parameters = {
+      OptionFile("--size 50x50\n"), "-x", "--size=bad", "--size", "200x100", "--window", "s"};
+  EXPECT_EQ(PrescanGraphicsSettings(parameters), expected);
+
+  // A value that follows its option is not read as an option itself.
+  EXPECT_EQ(PrescanGraphicsSettings({"--snapshot", "--window", "s"}), GraphicsSettings{});
+}
+
+}  // namespace
+}  // namespace vortan
