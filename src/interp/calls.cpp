@@ -111,6 +111,18 @@ ParamRecord ScriptInterpreter::Param(const RoutineRecord& routine, int number) {
   return params.current;
 }
 
+// A routine's parameter records, looked up once for as long as "PRM" is unchanged. A list once
+// made is never changed or freed (a call in progress may be reading it); a new one replaces it.
+const std::vector<ParamRecord>& ScriptInterpreter::ParamsOf(const RoutineRecord& routine) {
+  const size_t count = routine.paramCount > 0 ? static_cast<size_t>(routine.paramCount) : 0;
+  KnownParams& known = paramsByRoutine_[std::string(routine.routineName.View())];
+  if (known.list && known.generation == params.Generation() && known.list->size() == count) return *known.list;
+  std::vector<ParamRecord>& list = paramLists_.emplace_back();
+  for (size_t i = 1; i <= count; ++i) list.push_back(Param(routine, static_cast<int>(i)));
+  known = KnownParams{&list, params.Generation()};
+  return list;
+}
+
 // Entered with the routine's name read; reads the arguments, runs or invokes the routine.
 bool ScriptInterpreter::CallRoutine(RoutineRecord routine) {
   EnsureHeader(routine);
@@ -160,26 +172,37 @@ void* ScriptInterpreter::ReadArgument(const ParamRecord& param, StorageList& val
   return ref;
 }
 
+// The values of a built-in call's arguments live in scratch storage kept for each depth of
+// nested calls, so that a call allocates nothing.
 void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& list) {
-  StorageList temps;
-  for (int i = 1; i <= routine.paramCount; ++i) {
-    void* ref = ReadArgument(Param(routine, i), temps);
-    if (i <= kMaxArgs) list.refs[static_cast<size_t>(i - 1)] = ref;
+  const size_t depth = ArgListChain.size() - 1;
+  if (argScratch_.size() <= depth) argScratch_.resize(depth + 1);
+  ArgumentScratch& scratch = argScratch_[depth];
+  StorageList beyondScratch;  // an external routine may take more than ten arguments
+  const std::vector<ParamRecord>& parameters = ParamsOf(routine);
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const ParamRecord& p = parameters[i];
+    if (i >= kMaxArgs || p.byReference) {
+      void* ref = ReadArgument(p, beyondScratch);
+      if (i < kMaxArgs) list.refs[i] = ref;
+      continue;
+    }
+    void* ref = p.paramType == kPChar ? static_cast<void*>(&scratch.texts[i]) : scratch.values[i].data();
+    if (p.paramType != kPChar) scratch.values[i].fill(0);
+    EvaluateInto(p.paramType, ref);
+    list.refs[i] = ref;
+    SkipIf(kTokComma);
   }
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
-  temps.Release();
   if (!CallSucceeded) Raise(27);
 }
 
 // Every argument is evaluated in the caller's context before the callee's parameters exist.
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   CallFrame& frame = AcquireFrame();
-  for (int i = 1; i <= routine.paramCount; ++i) {
-    const ParamRecord p = Param(routine, i);
-    frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
-  }
+  for (const ParamRecord& p : ParamsOf(routine)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(202);
 

@@ -241,6 +241,7 @@ class ScriptInterpreter {
   void ParseHeader(RoutineRecord& routine);
   int16_t ParseParameters(std::string_view routineName);
   ParamRecord Param(const RoutineRecord& routine, int number);
+  const std::vector<ParamRecord>& ParamsOf(const RoutineRecord& routine);
   bool CallRoutine(RoutineRecord routine);
   void* ReadByReferenceArgument(int16_t paramType);
   void* ReadArgument(const ParamRecord& param, StorageList& values);
@@ -277,6 +278,17 @@ class ScriptInterpreter {
   std::vector<std::unique_ptr<CallFrame>> frames_;  // kept for reuse; the first frameDepth_ in use
   size_t frameDepth_ = 0;
   std::deque<ArgumentList> argLists_;  // one per nesting depth of calls, reused
+  struct ArgumentScratch {
+    alignas(8) std::array<std::array<uint8_t, 256>, kMaxArgs> values{};
+    std::array<std::string, kMaxArgs> texts;  // PCHAR values
+  };
+  std::deque<ArgumentScratch> argScratch_;  // the value arguments of built-in calls, by depth
+  struct KnownParams {
+    const std::vector<ParamRecord>* list = nullptr;
+    uint64_t generation = 0;
+  };
+  std::unordered_map<std::string, KnownParams> paramsByRoutine_;
+  std::deque<std::vector<ParamRecord>> paramLists_;
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;
