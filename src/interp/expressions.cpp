@@ -27,20 +27,20 @@ bool Compare(int16_t op, const T& a, const T& b) {
   }
 }
 
-double Power(double a, double b) {
+}  // namespace
+
+double PowerOf(double a, double b) {
   if (a == 0) return b == 0 ? 1.0 : 0.0;
   double r = CheckRange(std::exp(b * std::log(std::fabs(a))));
   return a < 0 ? -r : r;
 }
 
 // Numeric literals use the standard decimal conversion; a text it does not take fully is rejected.
-bool ParseLiteral(const std::string& text, double& value) {
+bool ParseNumberLiteral(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return end == text.c_str() + text.size() && std::isfinite(value) && std::fabs(value) < 0x1p127;
 }
-
-}  // namespace
 
 VarRef ScriptInterpreter::CurrentVariable() const {
   const VariableRecord& r = variables.current;
@@ -98,7 +98,9 @@ double ScriptInterpreter::EvalNumeric() {
 // Each level hands the token after its last operand to the level above (next), so that the
 // operator after an operand is looked at once, not once per level.
 double ScriptInterpreter::EvalSum(int16_t& next) {
-  double v = EvalTerm(next);
+  double v;
+  if (EvalShape(v, next)) return v;
+  v = EvalTerm(next);
   while (next == kTokPlus || next == kTokMinus) {
     const int16_t op = next;
     NextToken();
@@ -137,7 +139,7 @@ double ScriptInterpreter::EvalPower(int16_t& next) {
   next = PeekToken();
   if (next == kTokPower) {
     NextToken();
-    v = Power(v, EvalSigned());
+    v = PowerOf(v, EvalSigned());
     next = PeekToken();
   }
   return v;
@@ -187,18 +189,10 @@ double ScriptInterpreter::EvalNumericPrimary() {
 
 // The value of the number literal just read, converted the first time it is used.
 double ScriptInterpreter::LiteralValue() {
-  Lexeme* lexeme = lastLexeme_;
-  if (!lexeme) {
-    double value;
-    if (!ParseLiteral(std::string(TokenText), value)) Raise(13);
-    return value;
-  }
-  if (!lexeme->numberConverted) {
-    lexeme->numberValid = ParseLiteral(lexeme->text, lexeme->number);
-    lexeme->numberConverted = true;
-  }
-  if (!lexeme->numberValid) Raise(13);
-  return lexeme->number;
+  double value;
+  const bool valid = lastLexeme_ ? LiteralOf(*lastLexeme_, value) : ParseNumberLiteral(std::string(TokenText), value);
+  if (!valid) Raise(13);
+  return value;
 }
 
 double ScriptInterpreter::NumericResult(int16_t type) {

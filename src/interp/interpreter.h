@@ -16,6 +16,7 @@
 
 #include "base/type_codes.h"
 #include "interp/lexeme_cache.h"
+#include "interp/numeric_cache.h"
 #include "interp/registry.h"
 #include "interp/tokens.h"
 #include "interp/values.h"
@@ -210,6 +211,15 @@ class ScriptInterpreter {
   double EvalNumericPrimary();
   double NumericResult(int16_t type);
   double LiteralValue();
+
+  // Numeric expressions evaluated by their remembered shape.
+  friend class ShapeReader;
+  Lexeme& LexemeAt(int line, int pos);
+  bool LiteralOf(Lexeme& lexeme, double& value);
+  const NumericShape* ShapeHere();
+  bool EvalShape(double& result, int16_t& next);
+  double ApplyShapeOperator(int kind, double left, double right);
+  void MoveAfterShape(const NumericShape& shape, int16_t lastWord);
   std::string EvalTextPrimary();
   std::string TextOperand();
   std::string TextOfVariable(const VarRef& v);
@@ -304,6 +314,11 @@ class ScriptInterpreter {
   };
   std::unordered_map<uint64_t, SkipEnd> skipEnds_;
 };
+
+// The standard decimal conversion of a number literal; false for a text it does not take.
+bool ParseNumberLiteral(const std::string& text, double& value);
+// a POWER b: 1 or 0 for a = 0; exp(b * ln |a|), negated for a < 0.
+double PowerOf(double a, double b);
 
 // The message of an error code, with the extra text where the message takes it.
 std::string ErrorMessage(int code, std::string_view extra);

@@ -13,6 +13,10 @@
 #include "tables/records.h"
 
 namespace vortan {
+struct NumericShape;
+}
+
+namespace vortan {
 
 struct Lexeme {
   int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
@@ -37,6 +41,11 @@ struct Lexeme {
   bool numberConverted = false;
   bool numberValid = false;
   double number = 0;
+
+  // A numeric expression that starts here, once its shape has been read (none if it can't be
+  // evaluated by its shape).
+  bool shapeRead = false;
+  std::unique_ptr<struct NumericShape> shape;
 };
 
 class LexemeCache {

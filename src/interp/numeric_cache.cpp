@@ -1,0 +1,198 @@
+// Numeric expressions of literals, variables and operators are read from their tokens once;
+// afterwards their shape is evaluated directly. The grammar below mirrors the evaluator's.
+#include "interp/interpreter.h"
+#include "interp/numeric_cache.h"
+
+namespace vortan {
+
+namespace {
+constexpr int kMaxDepth = 64;
+
+}  // namespace
+
+// The shape reader walks the tokens ahead without moving the reading position.
+class ShapeReader {
+ public:
+  ShapeReader(ScriptInterpreter& interp, NumericShape& shape) : interp_(interp), shape_(shape) {
+    line_ = interp.LineNo;
+    pos_ = interp.LinePos;
+  }
+  bool Read() {
+    if (!Sum()) return false;
+    shape_.endLine = line_;
+    shape_.endPos = pos_;
+    return shape_.depth <= kMaxDepth;
+  }
+
+ private:
+  Lexeme& Peek() { return interp_.LexemeAt(line_, pos_); }
+  Lexeme& Take() {
+    Lexeme& lexeme = Peek();
+    line_ = lexeme.endLine;
+    pos_ = lexeme.endPos;
+    shape_.last = &lexeme;
+    if (lexeme.setsText) shape_.lastText = &lexeme;
+    return lexeme;
+  }
+  void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
+    shape_.steps.push_back(NumericStep{kind, value, word});
+    depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
+              : (kind == NumericStep::kNegate ? 0 : -1);
+    if (depth_ > shape_.depth) shape_.depth = depth_;
+  }
+  bool Sum() {
+    if (!Term()) return false;
+    for (int16_t op = Peek().code; op == kTokPlus || op == kTokMinus; op = Peek().code) {
+      Take();
+      if (!Term()) return false;
+      Emit(op == kTokPlus ? NumericStep::kAdd : NumericStep::kSubtract);
+    }
+    return true;
+  }
+  bool Term() {
+    if (!Power()) return false;
+    for (int16_t op = Peek().code; op == kTokStar || op == kTokSlash || op == kTokPercent; op = Peek().code) {
+      Take();
+      if (!Power()) return false;
+      Emit(op == kTokStar ? NumericStep::kMultiply : (op == kTokSlash ? NumericStep::kDivide : NumericStep::kRemainder));
+    }
+    return true;
+  }
+  bool Power() {
+    if (!Signed()) return false;
+    if (Peek().code != kTokPower) return true;
+    Take();
+    if (!Signed()) return false;
+    Emit(NumericStep::kPower);
+    return true;
+  }
+  bool Signed() {
+    const int16_t t = Peek().code;
+    if (t != kTokPlus && t != kTokMinus) return t == kTokLParen ? Factor() : Primary();
+    Take();
+    if (!Factor()) return false;
+    if (t == kTokMinus) Emit(NumericStep::kNegate);
+    return true;
+  }
+  bool Factor() {
+    if (Peek().code != kTokLParen) return Primary();
+    Take();
+    if (!Sum()) return false;
+    return Take().code == kTokRParen;
+  }
+  bool Primary() {
+    Lexeme& lexeme = Take();
+    if (lexeme.code == kTokReal || lexeme.code == kTokIntegerLit) {
+      double value;
+      if (!interp_.LiteralOf(lexeme, value)) return false;
+      Emit(NumericStep::kConstant, value);
+      return true;
+    }
+    if (lexeme.code != kTokUnknown) return false;
+    const int16_t word = interp_.Classify(lexeme);
+    if ((word != kTokLocalVar && word != kTokGlobalVar) || !IsNumericType(interp_.variables.current.varType))
+      return false;
+    Emit(NumericStep::kVariable, 0, &lexeme);
+    return true;
+  }
+
+  ScriptInterpreter& interp_;
+  NumericShape& shape_;
+  int line_;
+  int pos_;
+  int depth_ = 0;
+};
+
+Lexeme& ScriptInterpreter::LexemeAt(int line, int pos) {
+  if (Lexeme* known = lexemes_.Find(line, pos)) return *known;
+  const int savedLine = LineNo, savedPos = LinePos;
+  const std::string_view savedText = LineText;
+  JumpTo(line, pos);
+  Lexeme& lexeme = ScanLexeme();
+  LineNo = savedLine;
+  LinePos = savedPos;
+  LineText = savedText;
+  return lexeme;
+}
+
+bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
+  if (!lexeme.numberConverted) {
+    lexeme.numberValid = ParseNumberLiteral(lexeme.text, lexeme.number);
+    lexeme.numberConverted = true;
+  }
+  value = lexeme.number;
+  return lexeme.numberValid;
+}
+
+// The shape of the numeric expression that starts at the reading position, read the first time.
+const NumericShape* ScriptInterpreter::ShapeHere() {
+  Lexeme& start = LexemeHere();
+  if (!start.shapeRead) {
+    start.shapeRead = true;
+    auto shape = std::make_unique<NumericShape>();
+    ShapeReader reader(*this, *shape);
+    if (reader.Read()) start.shape = std::move(shape);
+  }
+  return start.shape.get();
+}
+
+// Evaluates the shape at the reading position; false (nothing read) when it can't be used now.
+bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
+  if (ErrorFlag) return false;
+  const NumericShape* known = ShapeHere();
+  if (!known) return false;
+  const NumericShape& shape = *known;
+  double stack[kMaxDepth];
+  int top = 0;
+  int16_t lastWord = 0;
+  for (const NumericStep& step : shape.steps) {
+    switch (step.kind) {
+      case NumericStep::kConstant:
+        stack[top++] = step.value;
+        break;
+      case NumericStep::kVariable: {
+        lastWord = Classify(*step.word);
+        const VariableRecord& r = variables.current;
+        if ((lastWord != kTokLocalVar && lastWord != kTokGlobalVar) || !IsNumericType(r.varType)) return false;
+        stack[top++] = ReadNumber(r.varType, r.valuePtr);
+        break;
+      }
+      case NumericStep::kNegate:
+        if (stack[top - 1] != 0) stack[top - 1] = -stack[top - 1];
+        break;
+      default: {
+        const double right = stack[--top];
+        stack[top - 1] = ApplyShapeOperator(step.kind, stack[top - 1], right);
+      }
+    }
+  }
+  result = stack[0];
+  MoveAfterShape(shape, lastWord);
+  next = PeekToken();
+  return true;
+}
+
+double ScriptInterpreter::ApplyShapeOperator(int kind, double left, double right) {
+  switch (kind) {
+    case NumericStep::kAdd: return CheckRange(left + right);
+    case NumericStep::kSubtract: return CheckRange(left - right);
+    case NumericStep::kMultiply: return ApplyTermOperator(kTokStar, left, right);
+    case NumericStep::kDivide: return ApplyTermOperator(kTokSlash, left, right);
+    case NumericStep::kRemainder: return ApplyTermOperator(kTokPercent, left, right);
+    default: return PowerOf(left, right);
+  }
+}
+
+// Leaves the reading position, the token and its text as reading the tokens would have.
+void ScriptInterpreter::MoveAfterShape(const NumericShape& shape, int16_t lastWord) {
+  if (shape.endLine != LineNo) {
+    LineNo = shape.endLine;
+    FetchLine();
+  }
+  LinePos = shape.endPos;
+  if (shape.lastText) TokenText = shape.lastText->text;
+  lastLexeme_ = shape.last;
+  Token = shape.last->code == kTokUnknown ? lastWord : shape.last->code;
+}
+
+}  // namespace vortan

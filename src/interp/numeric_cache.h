@@ -1,0 +1,32 @@
+// The shape of a numeric expression made only of literals, variables, operators and
+// parentheses, remembered where it starts. Its words are still classified each time it is
+// evaluated; when one of them is no longer a numeric variable, the expression is read the
+// long way, from its tokens.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "interp/lexeme_cache.h"
+
+namespace vortan {
+
+struct NumericStep {
+  enum Kind : uint8_t { kConstant, kVariable, kAdd, kSubtract, kMultiply, kDivide, kRemainder, kPower, kNegate };
+  Kind kind;
+  double value = 0;          // kConstant
+  Lexeme* word = nullptr;    // kVariable
+};
+
+struct NumericShape {
+  std::vector<NumericStep> steps;  // in evaluation order, operands before their operator
+  int depth = 0;                   // stack depth needed
+  int endLine = 0;                 // the position after the last token
+  int endPos = 0;
+  Lexeme* last = nullptr;          // the last token read
+  Lexeme* lastText = nullptr;      // the last token read that set the token text
+};
+
+
+}  // namespace vortan
