@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo test test-sanitize fuzz clean bench
+.PHONY: all deps build demo readme-gif test test-sanitize fuzz clean bench
 
 all: build
 
@@ -15,8 +15,18 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# In a window on a desktop; without a display the animation is recorded to a GIF instead.
 demo: build
-	@cd $(BUILD)/examples && ../vortan cube.anx
+	@cd $(BUILD)/examples && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ../vortan cube.anx; \
+	else \
+	  ../vortan --headless --no-wait --record cube.gif cube.anx && \
+	  echo "No display here: the cube was recorded to $(CURDIR)/$(BUILD)/examples/cube.gif"; \
+	fi
+
+# The README's picture of the cube example.
+readme-gif: build
+	@cd $(BUILD)/examples && ../vortan --headless --no-wait --size 320x240 --fps 30 --record $(CURDIR)/docs/cube.gif cube.anx
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
