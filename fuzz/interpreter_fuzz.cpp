@@ -26,6 +26,10 @@ constexpr const char* kScriptName = "fuzz.anx";
 constexpr int kIdleBudget = 16;
 constexpr int kOutOfBudget = 250;
 
+// Within the budget and the input size, calls and expressions nest a few ten thousand levels
+// at most; a stack smaller than the program's own makes each run's thread cheaper.
+constexpr std::size_t kStackBytes = std::size_t{256} << 20;
+
 class BudgetedInterpreter : public vortan::Interpreter3D {
  protected:
   void Idle() override {
@@ -102,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vortan::fuzz::WriteInputFile(kScriptName, data, size);
   WriteObjectFiles();
   vortan::GraphicsStartup({vortan::DeviceChoice::kOffscreen});
-  vortan::RunWithLargeStack(RunScript);
+  vortan::RunWithLargeStack(RunScript, kStackBytes);
   EndRun();
   return 0;
 }

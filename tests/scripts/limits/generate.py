@@ -6,10 +6,21 @@
 lines_16380_load.anx         a script of exactly 16380 lines: the most that loads
 lines_16381_runtime_214.anx  the same with one line more: loading stops with run-time error 214
 loops_for_nested_200.anx     200 FOR loops nested in one routine
+script_binary_garbage.anx    every byte value, eight times over, as a script
+script_garbage_in_main.anx   every byte value as one line of MAIN's body
+m3d_extreme_coordinates.files/*.m3d   objects at the ends of the REAL range
 """
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_bytes(name, data):
+    path = os.path.join(HERE, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def write(name, lines):
@@ -65,12 +76,59 @@ def nested_for_loops(depth):
     return lines
 
 
+EVERY_BYTE = bytes(range(256))
+
+
+def float48(value):
+    """The 6 bytes of a REAL: exponent biased by 129, then 39 fraction bits and the sign."""
+    if value == 0:
+        return bytes(6)
+    mantissa, exponent = math.frexp(abs(value))  # abs(value) = mantissa * 2^exponent
+    fraction = round((2 * mantissa - 1) * 2 ** 39)
+    return float48_bits(exponent + 128, fraction, value < 0)
+
+
+def float48_bits(exponent, fraction, negative):
+    raw = fraction.to_bytes(5, "little")
+    return bytes([exponent]) + raw[:4] + bytes([raw[4] | (0x80 if negative else 0)])
+
+
+def m3d(points, edges):
+    data = float48(len(points))
+    for point in points:
+        data += b"".join(point)
+    data += float48(len(edges))
+    for first, second in edges:
+        data += float48(first) + float48(second)
+    return data
+
+
+def extreme_objects():
+    largest = float48_bits(255, 2 ** 39 - 1, False)  # just under 2^127
+    most_negative = float48_bits(255, 2 ** 39 - 1, True)
+    smallest = float48_bits(1, 0, False)  # 2^-128
+    smallest_negative = float48_bits(1, 0, True)
+    zero_with_fraction = float48_bits(0, 0x5A5A5A5A5A & (2 ** 39 - 1), True)  # exponent 0: zero
+    corners = m3d([(largest, largest, largest),
+                   (most_negative, most_negative, most_negative),
+                   (smallest, smallest_negative, zero_with_fraction),
+                   (smallest_negative, smallest, zero_with_fraction)],
+                  [(1, 2), (2, 3), (3, 4), (4, 1)])
+    far = m3d([(largest, largest, largest), (largest, largest, largest)], [(1, 2)])
+    write_bytes("m3d_extreme_coordinates.files/corners.m3d", corners)
+    write_bytes("m3d_extreme_coordinates.files/far.m3d", far)
+
+
 def main():
     write("lines_16380_load.anx",
           long_script(16380, "16380 lines, the capacity of the line table."))
     write("lines_16381_runtime_214.anx",
           long_script(16381, "16381 lines, one more than the line table holds."))
     write("loops_for_nested_200.anx", nested_for_loops(200))
+    write_bytes("script_binary_garbage.anx", EVERY_BYTE * 8)
+    write_bytes("script_garbage_in_main.anx",
+                b"PROCEDURE main\n  WRITELN('before the garbage')\n" + EVERY_BYTE + b"\nENDPROC\n")
+    extreme_objects()
 
 
 if __name__ == "__main__":
