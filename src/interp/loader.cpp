@@ -1,6 +1,7 @@
 // Loading keeps every line in "CODE" and scans each once for what must be known before
 // anything runs: labels, routine beginnings and ends, external declarations and the lines
 // of top-level global declarations, which run after the last line has been read.
+#include <filesystem>
 #include <fstream>
 
 #include "interp/interpreter.h"
@@ -30,8 +31,11 @@ void ScriptInterpreter::LoadFile(std::string_view fileName) {
   ResetScriptTables();
   RegisterExtensions();
 
+  // Linux opens a directory for reading too; it still is no script.
+  std::error_code error;
+  const bool isDirectory = std::filesystem::is_directory(std::string(fileName), error);
   std::ifstream in{std::string(fileName), std::ios::binary};
-  if (!in) ReportError("Error Reading File : " + std::string(fileName));
+  if (!in || isDirectory) ReportError("Error Reading File : " + std::string(fileName));
 
   LabelTable pending("Look");
   std::string line;

@@ -70,7 +70,10 @@ int OpenFailureCode(int error, const std::string& path, Mode mode) {
     case EDQUOT:
     case EIO:
       return mode == Mode::kOutput ? kIoWriteError : kIoAccessDenied;
-    default:  // EACCES, EPERM, EISDIR, EROFS, EMFILE and the like: the file cannot be had
+    case EMFILE:
+    case ENFILE:
+      return kIoTooManyOpenFiles;
+    default:  // EACCES, EPERM, EISDIR, EROFS and the like: the file cannot be had
       return kIoAccessDenied;
   }
 }

@@ -14,6 +14,7 @@ enum IoResult : int {
   kIoOk = 0,
   kIoFileNotFound = 2,
   kIoPathNotFound = 3,
+  kIoTooManyOpenFiles = 4,
   kIoAccessDenied = 5,
   kIoReadPastEnd = 100,
   kIoWriteError = 101,
