@@ -1,5 +1,7 @@
 #include "base/float48.h"
 
+#include <cstring>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -60,8 +62,9 @@ Float48 Float48FromBits(uint64_t bits) {
 
 double Float48::ToDouble() const {
   if (bytes[0] == 0) return 0.0;
-  uint64_t fraction = 0;
-  for (int i = 4; i >= 0; --i) fraction = (fraction << 8) | bytes[1 + i];
+  static_assert(std::endian::native == std::endian::little);
+  uint64_t fraction = 0;  // bytes 1 to 5, least significant first, as the host keeps integers
+  std::memcpy(&fraction, bytes + 1, 5);
   const uint64_t sign = (fraction >> kFractionBits) & 1;
   fraction &= kFractionMask;
   const uint64_t exponent = uint64_t{bytes[0]} + kBiasShift;
