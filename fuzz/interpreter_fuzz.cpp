@@ -14,6 +14,7 @@
 #include "app/large_stack.h"
 #include "base/exit.h"
 #include "base/float48.h"
+#include "builtins/memory.h"
 #include "fuzz_support.h"
 #include "interp/textfile.h"
 
@@ -83,13 +84,14 @@ void ClearPendingIoResult() {
   unassigned.Close();
 }
 
-// What the program's exit path does, so that the next input finds the console, the files and
-// the settings as a fresh run does. (An error report closes graphics, so each input starts
-// graphics anew.)
+// What the end of the program does, so that the next input finds the console, the files, the
+// script heap and the settings as a fresh run does. (An error report closes graphics, so each
+// input starts graphics anew.)
 void EndRun() {
   vortan::RunExitHooks();
   vortan::TextFile::CloseAll();
   ClearPendingIoResult();
+  vortan::ReleaseAllBlocks();
   vortan::PerspectiveOn = false;
 }
 
