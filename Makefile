@@ -49,7 +49,8 @@ test-sanitize: deps
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-fuzz: deps
+fuzz:
+	@bash tools/install-deps.sh clang libclang-rt-14-dev
 	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for target in tokenizer interpreter m3d; do \

@@ -2,8 +2,9 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # Idempotent and quiet when everything is present.
 set -eu
+# Extra package names may be given as arguments (for example the fuzzing toolchain).
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev libgif-dev xvfb xauth xdotool)
+          libsdl2-dev libpng-dev libgif-dev xvfb xauth xdotool "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

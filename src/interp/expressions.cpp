@@ -212,11 +212,14 @@ std::string ScriptInterpreter::EvalText() {
   return EvalText(next);
 }
 
+// A text lives in one heap block of at most 64 KiB; a longer one is the heap-overflow error.
 std::string ScriptInterpreter::EvalText(int16_t& next) {
+  constexpr size_t kMaxTextLength = 65535;
   std::string s = EvalTextPrimary();
   while ((next = PeekToken()) == kTokPlus) {
     NextToken();
     s += EvalTextPrimary();
+    if (s.size() > kMaxTextLength) RunTimeError(203);
   }
   return s;
 }
