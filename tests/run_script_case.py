@@ -104,9 +104,9 @@ def run_check_hook(base, work, proc):
         return []
     sys.path.insert(0, os.path.dirname(hook))  # so that a hook may import a helper beside it
     sys.dont_write_bytecode = True  # and leave no compiled copy of it in the source tree
-    spec = importlib.util.spec_from_file_location("case_check", hook)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    check_source = importlib.util.spec_from_file_location("case_check", hook)
+    module = importlib.util.module_from_spec(check_source)
+    check_source.loader.exec_module(module)
     return ["%s\n" % problem for problem in module.check(work, proc.stdout, proc.stderr)]
 
 
