@@ -19,7 +19,6 @@ Files beside NAME.anx that make up the case:
 The program runs in a fresh temporary directory, without a display (so it draws off-screen),
 with a time limit. On any difference the script prints it and exits with status 1.
 """
-import difflib
 import importlib.util
 import os
 import shutil
@@ -27,14 +26,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
+from case_support import expected_file_problems, read_bytes, read_exit_code, show_difference  # noqa: E402
+
 TIMEOUT_SECONDS = 30
-
-
-def read_bytes(path, default=None):
-    if not os.path.exists(path):
-        return default
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def read_args(base, script_name):
@@ -45,11 +40,6 @@ def read_args(base, script_name):
     if lines[-1] == "":
         lines.pop()
     return [line.rstrip("\r") for line in lines]
-
-
-def read_exit_code(base):
-    raw = read_bytes(base + ".code", b"0")
-    return int(raw.decode().strip() or "0")
 
 
 def prepare_work_dir(base, script, work):
@@ -69,41 +59,11 @@ def run_binary(binary, args, stdin_data, work):
         timeout=TIMEOUT_SECONDS)
 
 
-def text_diff(expected, got, expected_name, got_name):
-    want = expected.decode("latin-1").splitlines(True)
-    have = got.decode("latin-1").splitlines(True)
-    lines = list(difflib.unified_diff(want, have, expected_name, got_name))
-    if not lines:  # same lines, so the difference is in the line ends
-        return "%s: %r\n%s: %r\n" % (expected_name, expected, got_name, got)
-    return "".join(line if line.endswith("\n") else line + "\n\\ no line end\n"
-                   for line in lines)
-
-
-def expected_file_problems(base, work):
-    expect_dir = base + ".expect"
-    problems = []
-    if not os.path.isdir(expect_dir):
-        return problems
-    for root, _dirs, names in os.walk(expect_dir):
-        for name in sorted(names):
-            wanted_path = os.path.join(root, name)
-            rel = os.path.relpath(wanted_path, expect_dir)
-            want = read_bytes(wanted_path)
-            have = read_bytes(os.path.join(work, rel))
-            if have is None:
-                problems.append("file %s was not written\n" % rel)
-            elif have != want:
-                problems.append("file %s differs:\n%s"
-                                % (rel, text_diff(want, have, "expected " + rel, "written " + rel)))
-    return problems
-
-
 def run_check_hook(base, work, proc):
     hook = base + ".check.py"
     if not os.path.exists(hook):
         return []
     sys.path.insert(0, os.path.dirname(hook))  # so that a hook may import a helper beside it
-    sys.dont_write_bytecode = True  # and leave no compiled copy of it in the source tree
     check_source = importlib.util.spec_from_file_location("case_check", hook)
     module = importlib.util.module_from_spec(check_source)
     check_source.loader.exec_module(module)
@@ -116,7 +76,7 @@ def check_case(binary, script):
     args = read_args(base, os.path.basename(script))
     stdin_data = read_bytes(base + ".in")
     expected_out = read_bytes(base + ".out", None if os.path.exists(base + ".check.py") else b"")
-    expected_code = read_exit_code(base)
+    expected_code = read_exit_code(base + ".code")
     work = tempfile.mkdtemp(prefix="vortan_case_")
     try:
         prepare_work_dir(base, script, work)
@@ -129,11 +89,11 @@ def check_case(binary, script):
             problems.append("exit code %d, expected %d\n" % (proc.returncode, expected_code))
         if expected_out is not None and proc.stdout != expected_out:
             problems.append("standard output differs:\n"
-                            + text_diff(expected_out, proc.stdout, "expected", "got"))
+                            + show_difference(expected_out, proc.stdout, "expected", "got"))
         problems += run_check_hook(base, work, proc)
         if problems and proc.stderr:
             problems.append("standard error:\n" + proc.stderr.decode("latin-1"))
-        return problems + expected_file_problems(base, work)
+        return problems + expected_file_problems(base + ".expect", work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -16,21 +16,16 @@ What CASE_DIR holds:
 The tool runs in a fresh temporary directory with no standard input. A hang guard stops it
 after a generous time. On any difference the script prints it and exits with status 1.
 """
-import difflib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
+from case_support import expected_file_problems, read_bytes, read_exit_code, show_difference  # noqa: E402
+
 HANG_GUARD_SECONDS = 60
-
-
-def read_bytes(path, default=None):
-    if not os.path.exists(path):
-        return default
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def read_args(case):
@@ -39,49 +34,6 @@ def read_args(case):
     if lines[-1] == "":
         lines.pop()
     return [line.rstrip("\r") for line in lines]
-
-
-def read_exit_code(case):
-    raw = read_bytes(os.path.join(case, "expected.code"), b"0")
-    return int(raw.decode().strip() or "0")
-
-
-def is_text(data):
-    try:
-        data.decode("utf-8")
-    except UnicodeDecodeError:
-        return False
-    return b"\0" not in data
-
-
-def show_difference(expected, got, expected_name, got_name):
-    if not (is_text(expected) and is_text(got)):
-        return "%s: %s\n%s: %s\n" % (expected_name, expected.hex(" "), got_name, got.hex(" "))
-    want = expected.decode("utf-8").splitlines(True)
-    have = got.decode("utf-8").splitlines(True)
-    lines = list(difflib.unified_diff(want, have, expected_name, got_name))
-    if not lines:  # same lines, so the difference is in the line ends
-        return "%s: %r\n%s: %r\n" % (expected_name, expected, got_name, got)
-    return "".join(line if line.endswith("\n") else line + "\n\\ no line end\n"
-                   for line in lines)
-
-
-def expected_file_problems(case, work):
-    expect_dir = os.path.join(case, "expected-files")
-    problems = []
-    for root, _dirs, names in os.walk(expect_dir):
-        for name in sorted(names):
-            wanted_path = os.path.join(root, name)
-            rel = os.path.relpath(wanted_path, expect_dir)
-            want = read_bytes(wanted_path)
-            have = read_bytes(os.path.join(work, rel))
-            if have is None:
-                problems.append("file %s was not written\n" % rel)
-            elif have != want:
-                problems.append("file %s differs:\n%s"
-                                % (rel, show_difference(want, have, "expected " + rel,
-                                                        "written " + rel)))
-    return problems
 
 
 def stderr_problems(case, expected_code, stderr):
@@ -100,7 +52,7 @@ def check_case(binary, case):
     """Returns a list of problems; empty when the case passes."""
     args = read_args(case)
     expected_out = read_bytes(os.path.join(case, "expected.out"), b"")
-    expected_code = read_exit_code(case)
+    expected_code = read_exit_code(os.path.join(case, "expected.code"))
     work = tempfile.mkdtemp(prefix="tool_case_")
     try:
         files = os.path.join(case, "files")
@@ -119,7 +71,7 @@ def check_case(binary, case):
             problems.append("standard output differs:\n"
                             + show_difference(expected_out, proc.stdout, "expected", "got"))
         problems += stderr_problems(case, expected_code, proc.stderr)
-        problems += expected_file_problems(case, work)
+        problems += expected_file_problems(os.path.join(case, "expected-files"), work)
         if problems and proc.stderr:
             problems.append("standard error was:\n" + proc.stderr.decode("utf-8", "replace"))
         return problems
