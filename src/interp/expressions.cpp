@@ -5,29 +5,9 @@
 #include <cstring>
 
 #include "interp/interpreter.h"
+#include "interp/relations.h"
 
 namespace vortan {
-
-namespace {
-
-bool IsRelation(int16_t t) {
-  return t == kTokEqual || t == kTokNotEqual || t == kTokLess || t == kTokGreater ||
-         t == kTokLessEq || t == kTokGreaterEq;
-}
-
-template <class T>
-bool Compare(int16_t op, const T& a, const T& b) {
-  switch (op) {
-    case kTokEqual: return a == b;
-    case kTokNotEqual: return a != b;
-    case kTokLess: return a < b;
-    case kTokGreater: return a > b;
-    case kTokLessEq: return a <= b;
-    default: return a >= b;
-  }
-}
-
-}  // namespace
 
 double PowerOf(double a, double b) {
   if (a == 0) return b == 0 ? 1.0 : 0.0;
@@ -282,6 +262,7 @@ bool ScriptInterpreter::EvalBoolean() {
 // As with numbers, each level hands up the token after its last operand (next).
 // One "=" or "<>" between booleans may follow the ORs; nothing of this level is read after it.
 bool ScriptInterpreter::EvalOrLevel(int16_t& next) {
+  if (bool known; EvalConditionShape(known, next)) return known;
   const bool left = EvalOrChain(next);
   if (next != kTokEqual && next != kTokNotEqual) return left;
   const int16_t op = next;

@@ -218,6 +218,9 @@ class ScriptInterpreter {
   bool LiteralOf(Lexeme& lexeme, double& value);
   const NumericShape* ShapeHere();
   bool EvalShape(double& result, int16_t& next);
+  const NumericShape* ConditionHere();
+  bool EvalConditionShape(bool& result, int16_t& next);
+  bool RunShape(const NumericShape& shape, double& result, int16_t& next);
   double ApplyShapeOperator(int kind, double left, double right);
   void MoveAfterShape(const NumericShape& shape, int16_t lastWord);
   std::string EvalTextPrimary();

@@ -46,6 +46,9 @@ struct Lexeme {
   // evaluated by its shape).
   bool shapeRead = false;
   std::unique_ptr<struct NumericShape> shape;
+  // The same for a condition that starts here and is a single comparison of numbers.
+  bool conditionRead = false;
+  std::unique_ptr<struct NumericShape> condition;
 };
 
 class LexemeCache {

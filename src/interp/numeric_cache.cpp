@@ -2,6 +2,7 @@
 // afterwards their shape is evaluated directly. The grammar below mirrors the evaluator's.
 #include "interp/interpreter.h"
 #include "interp/numeric_cache.h"
+#include "interp/relations.h"
 
 namespace vortan {
 
@@ -17,14 +18,31 @@ class ShapeReader {
     line_ = interp.LineNo;
     pos_ = interp.LinePos;
   }
-  bool Read() {
-    if (!Sum()) return false;
-    shape_.endLine = line_;
-    shape_.endPos = pos_;
-    return shape_.depth <= kMaxDepth;
+  bool Read() { return Sum() && Finish(); }
+
+  // number relation number, and nothing more of a condition: one that starts with "(" (a
+  // condition in parentheses) or goes on with AND, OR, XOR, "=" or "<>" is read the long way.
+  // Which tokens follow is known here for good, since keywords never change.
+  bool ReadCondition() {
+    if (Peek().code == kTokLParen || !Sum()) return false;
+    Emit(NumericStep::kRound);
+    const int16_t relation = Take().code;
+    if (!IsRelation(relation) || !Sum()) return false;
+    Emit(NumericStep::kCompare);
+    shape_.steps.back().relation = relation;
+    const int16_t after = Peek().code;
+    if (after == kTokAnd || after == kTokOr || after == kTokXor || after == kTokEqual || after == kTokNotEqual)
+      return false;
+    return Finish();
   }
 
  private:
+  bool Finish() {
+    shape_.endLine = line_;
+    shape_.endPos = pos_;
+    shape_.after = &Peek();
+    return shape_.depth <= kMaxDepth;
+  }
   Lexeme& Peek() { return interp_.LexemeAt(line_, pos_); }
   Lexeme& Take() {
     Lexeme& lexeme = Peek();
@@ -35,9 +53,9 @@ class ShapeReader {
     return lexeme;
   }
   void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
-    shape_.steps.push_back(NumericStep{kind, value, word});
+    shape_.steps.push_back(NumericStep{kind, 0, value, word});
     depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
-              : (kind == NumericStep::kNegate ? 0 : -1);
+              : (kind == NumericStep::kNegate || kind == NumericStep::kRound ? 0 : -1);
     if (depth_ > shape_.depth) shape_.depth = depth_;
   }
   bool Sum() {
@@ -130,18 +148,39 @@ const NumericShape* ScriptInterpreter::ShapeHere() {
   if (!start.shapeRead) {
     start.shapeRead = true;
     auto shape = std::make_unique<NumericShape>();
-    ShapeReader reader(*this, *shape);
-    if (reader.Read()) start.shape = std::move(shape);
+    if (ShapeReader(*this, *shape).Read()) start.shape = std::move(shape);
   }
   return start.shape.get();
+}
+
+// The same for a condition that is one comparison of numbers.
+const NumericShape* ScriptInterpreter::ConditionHere() {
+  Lexeme& start = LexemeHere();
+  if (!start.conditionRead) {
+    start.conditionRead = true;
+    auto shape = std::make_unique<NumericShape>();
+    if (ShapeReader(*this, *shape).ReadCondition()) start.condition = std::move(shape);
+  }
+  return start.condition.get();
 }
 
 // Evaluates the shape at the reading position; false (nothing read) when it can't be used now.
 bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
   if (ErrorFlag) return false;
   const NumericShape* known = ShapeHere();
-  if (!known) return false;
-  const NumericShape& shape = *known;
+  return known && RunShape(*known, result, next);
+}
+
+bool ScriptInterpreter::EvalConditionShape(bool& result, int16_t& next) {
+  if (ErrorFlag) return false;
+  const NumericShape* known = ConditionHere();
+  double value;
+  if (!known || !RunShape(*known, value, next)) return false;
+  result = value != 0;
+  return true;
+}
+
+bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int16_t& next) {
   double stack[kMaxDepth];
   int top = 0;
   int16_t lastWord = 0;
@@ -160,6 +199,14 @@ bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
       case NumericStep::kNegate:
         if (stack[top - 1] != 0) stack[top - 1] = -stack[top - 1];
         break;
+      case NumericStep::kRound:
+        stack[top - 1] = RoundToFloat48(stack[top - 1]);
+        break;
+      case NumericStep::kCompare: {
+        const double right = RoundToFloat48(stack[--top]);
+        stack[top - 1] = Compare(step.relation, stack[top - 1], right) ? 1 : 0;
+        break;
+      }
       default: {
         const double right = stack[--top];
         stack[top - 1] = ApplyShapeOperator(step.kind, stack[top - 1], right);
@@ -168,7 +215,9 @@ bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
   }
   result = stack[0];
   MoveAfterShape(shape, lastWord);
-  next = PeekToken();
+  // What PeekToken would give: the token after is known, only a word needs classifying.
+  Lexeme& after = *shape.after;
+  next = after.code == kTokUnknown ? Classify(after) : after.code;
   return true;
 }
 

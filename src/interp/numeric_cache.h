@@ -1,7 +1,7 @@
 // The shape of a numeric expression made only of literals, variables, operators and
-// parentheses, remembered where it starts. Its words are still classified each time it is
-// evaluated; when one of them is no longer a numeric variable, the expression is read the
-// long way, from its tokens.
+// parentheses, remembered where it starts; also of a condition that is one comparison of two
+// such expressions. Its words are still classified each time it is evaluated; when one of
+// them is no longer a numeric variable, the expression is read the long way, from its tokens.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,13 @@
 namespace vortan {
 
 struct NumericStep {
-  enum Kind : uint8_t { kConstant, kVariable, kAdd, kSubtract, kMultiply, kDivide, kRemainder, kPower, kNegate };
+  enum Kind : uint8_t {
+    kConstant, kVariable, kAdd, kSubtract, kMultiply, kDivide, kRemainder, kPower, kNegate,
+    kRound,   // the left side of a comparison, rounded to REAL
+    kCompare  // the right side rounded to REAL, then compared with the left: 1 or 0
+  };
   Kind kind;
+  int16_t relation = 0;      // kCompare: the relation's token code
   double value = 0;          // kConstant
   Lexeme* word = nullptr;    // kVariable
 };
@@ -26,6 +31,7 @@ struct NumericShape {
   int endPos = 0;
   Lexeme* last = nullptr;          // the last token read
   Lexeme* lastText = nullptr;      // the last token read that set the token text
+  Lexeme* after = nullptr;         // the token after the expression
 };
 
 
