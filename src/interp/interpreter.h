@@ -159,7 +159,20 @@ class ScriptInterpreter {
   }
   Lexeme& ScanLexeme();
   void ScanRaw();
+  // Keyword, routine, local variable, global variable or unknown, from the tables as they are
+  // now; the record found is left in the table's current buffer, as a look-up would.
   int16_t Classify(Lexeme& lexeme);
+  // The same without touching the buffers; the look-ups are remembered while the tables are
+  // unchanged.
+  int16_t ClassOf(Lexeme& lexeme) {
+    if (lexeme.routineGeneration == routines.Generation()) {
+      if (lexeme.isRoutine) return kTokRoutine;
+      if (lexeme.variableGeneration == variables.Generation() && lexeme.variableLevel == CallLevel)
+        return lexeme.variableToken;
+    }
+    return RefreshClass(lexeme);
+  }
+  int16_t RefreshClass(Lexeme& lexeme);
 
   // Loader.
   void ResetScriptTables();

@@ -184,15 +184,22 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
   double stack[kMaxDepth];
   int top = 0;
   int16_t lastWord = 0;
+  const Lexeme* lastVariable = nullptr;
   for (const NumericStep& step : shape.steps) {
     switch (step.kind) {
       case NumericStep::kConstant:
         stack[top++] = step.value;
         break;
       case NumericStep::kVariable: {
-        lastWord = Classify(*step.word);
-        const VariableRecord& r = variables.current;
-        if ((lastWord != kTokLocalVar && lastWord != kTokGlobalVar) || !IsNumericType(r.varType)) return false;
+        lastWord = ClassOf(*step.word);
+        const VariableRecord& r = step.word->variable;
+        if ((lastWord != kTokLocalVar && lastWord != kTokGlobalVar) || !IsNumericType(r.varType)) {
+          // The buffers as reading the words up to here leaves them.
+          if (lastVariable) variables.current = lastVariable->variable;
+          Classify(*step.word);
+          return false;
+        }
+        lastVariable = step.word;
         stack[top++] = ReadNumber(r.varType, r.valuePtr);
         break;
       }
@@ -214,6 +221,7 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
     }
   }
   result = stack[0];
+  if (lastVariable) variables.current = lastVariable->variable;
   MoveAfterShape(shape, lastWord);
   // What PeekToken would give: the token after is known, only a word needs classifying.
   Lexeme& after = *shape.after;

@@ -146,17 +146,25 @@ void ScriptInterpreter::ScanRaw() {
   }
 }
 
-// Keyword, routine, local variable, global variable or unknown, from the tables as they are now.
 int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
+  const int16_t word = ClassOf(lexeme);
+  if (word == kTokRoutine) {
+    routines.current = lexeme.routine;
+  } else if (word != kTokUnknown) {
+    variables.current = lexeme.variable;
+  }
+  return word;
+}
+
+// Looks the word up again in the tables as they are now: routine, local variable, global
+// variable or unknown.
+int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
   if (lexeme.routineGeneration != routines.Generation()) {
     lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
     if (lexeme.isRoutine) lexeme.routine = routines.current;
     lexeme.routineGeneration = routines.Generation();
   }
-  if (lexeme.isRoutine) {
-    routines.current = lexeme.routine;
-    return kTokRoutine;
-  }
+  if (lexeme.isRoutine) return kTokRoutine;
   if (lexeme.variableGeneration != variables.Generation() || lexeme.variableLevel != CallLevel) {
     if (variables.FindVariable(CallLevel, lexeme.key.View())) {
       lexeme.variableToken = kTokLocalVar;
@@ -169,7 +177,6 @@ int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
     lexeme.variableGeneration = variables.Generation();
     lexeme.variableLevel = CallLevel;
   }
-  if (lexeme.variableToken != kTokUnknown) variables.current = lexeme.variable;
   return lexeme.variableToken;
 }
 
