@@ -182,6 +182,7 @@ bool ScriptInterpreter::EvalConditionShape(bool& result, int16_t& next) {
 
 bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int16_t& next) {
   double stack[kMaxDepth];
+  stack[0] = 0;  // a shape has at least one step; this only keeps the compiler from doubting it
   int top = 0;
   int16_t lastWord = 0;
   const Lexeme* lastVariable = nullptr;
