@@ -153,10 +153,13 @@ class ScriptInterpreter {
   void ReadNumberLiteral();
   void ReadOperator();
   void SkipRemark();
+  // Reading mostly goes on where the last token ended, so each token remembers the one after it.
   Lexeme& LexemeHere() {
-    if (Lexeme* known = lexemes_.Find(LineNo, LinePos)) return *known;
-    return ScanLexeme();
+    const Lexeme* last = lastLexeme_;
+    if (last && last->following && LinePos == last->endPos && LineNo == last->endLine) return *last->following;
+    return FindLexemeHere();
   }
+  Lexeme& FindLexemeHere();
   Lexeme& ScanLexeme();
   void ScanRaw();
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are
@@ -259,6 +262,7 @@ class ScriptInterpreter {
   void EvaluateInto(int16_t type, void* storage);
   std::string OneCharacter(std::string text);
   void RunAssignment();
+  void RunNumericAssignment();
   void AssignValue(const VarRef& target);
 
   // Calls.

@@ -24,6 +24,7 @@ struct Lexeme {
   bool setsText = false;   // strings, numbers and words replace TokenText
   int endLine = 0;
   int endPos = 0;
+  Lexeme* following = nullptr;  // the token that starts where this one ends, once looked up
   std::string text;
 
   // Words.

@@ -123,10 +123,12 @@ bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
   return true;
 }
 
-bool ScriptInterpreter::NextIs(int16_t code) { return PeekToken() == code; }
+// Both look for a keyword or an operator: a word is never one, so whatever the next word
+// names need not be looked up here (it is when it is read).
+bool ScriptInterpreter::NextIs(int16_t code) { return !ErrorFlag && LexemeHere().code == code; }
 
 void ScriptInterpreter::SkipIf(int16_t code) {
-  if (PeekToken() == code) NextToken();
+  if (NextIs(code)) NextToken();
 }
 
 void ScriptInterpreter::RunIf() {

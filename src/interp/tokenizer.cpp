@@ -52,6 +52,14 @@ void ScriptInterpreter::JumpTo(int line, int column) {
   FetchLine();
 }
 
+Lexeme& ScriptInterpreter::FindLexemeHere() {
+  Lexeme* known = lexemes_.Find(LineNo, LinePos);
+  if (!known) known = &ScanLexeme();
+  Lexeme* last = lastLexeme_;
+  if (last && LinePos == last->endPos && LineNo == last->endLine) last->following = known;
+  return *known;
+}
+
 void ScriptInterpreter::NextToken() {
   if (ErrorFlag) {
     Token = kTokError;

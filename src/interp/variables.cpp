@@ -96,11 +96,26 @@ std::string ScriptInterpreter::OneCharacter(std::string text) {
 
 // variable ":=" expression [";"]
 void ScriptInterpreter::RunAssignment() {
+  if (IsNumericType(variables.current.varType)) {
+    RunNumericAssignment();
+    return;
+  }
   const VarRef target = CurrentVariable();
   ExpectToken(kTokAssign, ":=");
   if (target.type == kText) Raise(38);
   AssignValue(target);
   SkipIf(kTokSemicolon);
+}
+
+// The commonest statement, kept short: the sum hands up the token after it, so the optional
+// ";" needs no second look.
+void ScriptInterpreter::RunNumericAssignment() {
+  const VarRef target = CurrentVariable();
+  ExpectToken(kTokAssign, ":=");
+  int16_t next;
+  const double v = EvalSum(next);
+  StoreNumber(target.type, FindStorage(target), v);
+  if (next == kTokSemicolon) NextToken();
 }
 
 // The expression may read other variables, so the target is looked up again to store.
