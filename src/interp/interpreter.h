@@ -213,6 +213,10 @@ class ScriptInterpreter {
   void UnwindLoops(int16_t depth);
   bool CaseMatches(bool numeric, double selector, const std::string& text);
   void RunSwitch();
+  bool RunBranches(bool numeric, double selector, const std::string& text);
+  bool RunBranch();
+  ReadingPoint Here() const { return ReadingPoint{LineNo, LinePos, Token, TokenText, lastLexeme_}; }
+  void GoTo(const ReadingPoint& point);
 
   // Expressions.
   VarRef CurrentVariable() const;
@@ -324,15 +328,6 @@ class ScriptInterpreter {
   LexemeCache lexemes_;
   std::string scanText_;  // the text of a token while it is scanned the long way
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
-  // Where a skip from a position ends: the text never changes, so a skip is made once.
-  struct SkipEnd {
-    int line;
-    int pos;
-    int16_t token;
-    std::string_view text;
-    Lexeme* last;
-  };
-  std::unordered_map<uint64_t, SkipEnd> skipEnds_;
 };
 
 // The standard decimal conversion of a number literal; false for a text it does not take.

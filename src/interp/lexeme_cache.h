@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/records.h"
@@ -17,6 +18,45 @@ struct NumericShape;
 }
 
 namespace vortan {
+
+struct Lexeme;
+
+// A reading position with the token just read there, as a remembered jump leaves it.
+struct ReadingPoint {
+  int line = 0;
+  int pos = 0;
+  int16_t token = 0;
+  std::string_view text;
+  Lexeme* last = nullptr;
+};
+
+// Where skips that start at one position end, one per kind of skip (the text never changes).
+inline constexpr int kSkipKinds = 8;
+struct SkipEnds {
+  std::array<ReadingPoint, kSkipKinds> ends;
+  std::array<bool, kSkipKinds> known{};
+};
+
+// Where the branches of a numeric SWITCH led for the selector values met so far. A value is
+// remembered only when every CASE value tried before its branch was made of numbers alone, so
+// that trying them again could give nothing new.
+struct SwitchBranches {
+  struct Branch {
+    double selector;
+    ReadingPoint point;  // after the ":" or ELSE of the branch, or where the branches ended
+    bool runs;           // a branch runs from there; false when none matched
+  };
+  static constexpr size_t kMaxRemembered = 64;
+  const Branch* Find(double selector) const {
+    for (const Branch& b : branches)
+      if (b.selector == selector) return &b;
+    return nullptr;
+  }
+  void Remember(double selector, const ReadingPoint& point, bool runs) {
+    if (branches.size() < kMaxRemembered && !Find(selector)) branches.push_back(Branch{selector, point, runs});
+  }
+  std::vector<Branch> branches;
+};
 
 struct Lexeme {
   int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
@@ -50,6 +90,10 @@ struct Lexeme {
   // The same for a condition that starts here and is a single comparison of numbers.
   bool conditionRead = false;
   std::unique_ptr<struct NumericShape> condition;
+
+  // Skips and SWITCH branches that start here.
+  std::unique_ptr<SkipEnds> skips;
+  std::unique_ptr<SwitchBranches> branches;
 };
 
 class LexemeCache {

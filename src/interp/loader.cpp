@@ -60,7 +60,6 @@ void ScriptInterpreter::IndexLines() {
     if (r.lineNumber >= 1 && r.lineNumber <= LineCount) lineIndex_[static_cast<size_t>(r.lineNumber)] = r.lineText;
   });
   lexemes_.Reset(LineCount);
-  skipEnds_.clear();
   lastLexeme_ = nullptr;
   TokenText = {};
 }
@@ -69,7 +68,6 @@ void ScriptInterpreter::ResetScriptTables() {
   code.Clear();
   lineIndex_.clear();
   lexemes_.Reset(0);
-  skipEnds_.clear();
   lastLexeme_ = nullptr;
   TokenText = {};
   PositionStack.clear();

@@ -41,6 +41,8 @@ class ShapeReader {
     shape_.endLine = line_;
     shape_.endPos = pos_;
     shape_.after = &Peek();
+    shape_.constant = true;
+    for (const NumericStep& step : shape_.steps) shape_.constant = shape_.constant && step.kind != NumericStep::kVariable;
     return shape_.depth <= kMaxDepth;
   }
   Lexeme& Peek() { return interp_.LexemeAt(line_, pos_); }

@@ -32,6 +32,7 @@ struct NumericShape {
   Lexeme* last = nullptr;          // the last token read
   Lexeme* lastText = nullptr;      // the last token read that set the token text
   Lexeme* after = nullptr;         // the token after the expression
+  bool constant = false;           // made of numbers alone: no variables
 };
 
 

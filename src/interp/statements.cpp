@@ -14,8 +14,6 @@ constexpr SkipSets kSkipToEndif{{kTokEndif}, {kTokIf}, {kTokEndif}, 0};
 constexpr SkipSets kSkipToElseOrEndif{{kTokElse, kTokEndif}, {kTokIf}, {kTokEndif}, 1};
 constexpr SkipSets kSkipWhile{{kTokWend}, {kTokWhile}, {kTokWend}, 2};
 constexpr SkipSets kSkipFor{{kTokEndfor}, {kTokFor}, {kTokEndfor}, 3};
-constexpr SkipSets kSkipCase{{kTokEndcase}, {kTokCase}, {kTokEndcase}, 4};
-constexpr SkipSets kSkipSwitch{{kTokEndswitch}, {kTokSwitch}, {kTokEndswitch}, 5};
 
 bool IsEmptyStatement(int16_t t) {
   return t == kTokElse || t == kTokEndif || t == kTokSemicolon || t == kTokEndcase;
@@ -90,14 +88,12 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
     Token = kTokError;
     return;
   }
-  const uint64_t key = (static_cast<uint64_t>(LineNo) << 20) | (static_cast<uint64_t>(LinePos) << 8) |
-                       static_cast<uint64_t>(sets.id);
-  if (auto known = skipEnds_.find(key); known != skipEnds_.end()) {
-    const SkipEnd& end = known->second;
-    JumpTo(end.line, end.pos);
-    Token = end.token;
-    TokenText = end.text;
-    lastLexeme_ = end.last;
+  Lexeme& start = LexemeHere();
+  if (!start.skips) start.skips = std::make_unique<SkipEnds>();
+  SkipEnds& known = *start.skips;
+  const auto kind = static_cast<size_t>(sets.id);
+  if (known.known[kind]) {
+    GoTo(known.ends[kind]);
     return;
   }
   int depth = 0;
@@ -114,7 +110,15 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
       break;
     }
   }
-  skipEnds_[key] = SkipEnd{LineNo, LinePos, Token, TokenText, lastLexeme_};
+  known.ends[kind] = Here();
+  known.known[kind] = true;
+}
+
+void ScriptInterpreter::GoTo(const ReadingPoint& point) {
+  JumpTo(point.line, point.pos);
+  Token = point.token;
+  TokenText = point.text;
+  lastLexeme_ = point.last;
 }
 
 bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
@@ -316,53 +320,6 @@ void ScriptInterpreter::UnwindLoops(int16_t depth) {
   while (LoopDepth > depth) {
     loops.RemoveLoop(LoopDepth);
     --LoopDepth;
-  }
-}
-
-// ---- SWITCH ----
-
-bool ScriptInterpreter::CaseMatches(bool numeric, double selector, const std::string& text) {
-  if (numeric) return RoundToFloat48(EvalNumeric()) == selector;
-  return EvalText() == text;
-}
-
-void ScriptInterpreter::RunSwitch() {
-  bool numeric;
-  double selector = 0;
-  std::string text;
-  if (IsNumericAhead()) {
-    numeric = true;
-    selector = RoundToFloat48(EvalNumeric());
-  } else if (IsTextAhead()) {
-    numeric = false;
-    text = EvalText();
-  } else {
-    Raise(42);
-  }
-  SkipIf(kTokOf);
-  bool executed = false;
-  while (!executed && !NextIs(kTokEndcase)) {
-    if (NextIs(kTokElse)) {
-      NextToken();
-      RunStatements(TokenSet{kTokEndcase});
-      executed = true;
-    } else {
-      ExpectToken(kTokCase, "CASE");
-      const bool match = CaseMatches(numeric, selector, text);
-      ExpectToken(kTokColon, ":");
-      if (match) {
-        RunStatements(TokenSet{kTokEndcase});
-        executed = true;
-      } else {
-        SkipBlock(kSkipCase);
-      }
-    }
-    if (returning_ || Token == kTokEnd || Token == kTokError) return;
-  }
-  if (NextIs(kTokEndswitch)) {
-    NextToken();
-  } else {
-    SkipBlock(kSkipSwitch);
   }
 }
 
