@@ -115,12 +115,19 @@ ParamRecord ScriptInterpreter::Param(const RoutineRecord& routine, int number) {
 // made is never changed or freed (a call in progress may be reading it); a new one replaces it.
 const std::vector<ParamRecord>& ScriptInterpreter::ParamsOf(const RoutineRecord& routine) {
   const size_t count = routine.paramCount > 0 ? static_cast<size_t>(routine.paramCount) : 0;
+  // Calls of one routine often follow each other (a loop, a recursion): the last list first.
+  if (lastParams_.list && lastParams_.generation == params.Generation() && lastParams_.list->size() == count &&
+      lastRoutineName_ == routine.routineName)
+    return *lastParams_.list;
   KnownParams& known = paramsByRoutine_[std::string(routine.routineName.View())];
-  if (known.list && known.generation == params.Generation() && known.list->size() == count) return *known.list;
-  std::vector<ParamRecord>& list = paramLists_.emplace_back();
-  for (size_t i = 1; i <= count; ++i) list.push_back(Param(routine, static_cast<int>(i)));
-  known = KnownParams{&list, params.Generation()};
-  return list;
+  if (!known.list || known.generation != params.Generation() || known.list->size() != count) {
+    std::vector<ParamRecord>& list = paramLists_.emplace_back();
+    for (size_t i = 1; i <= count; ++i) list.push_back(Param(routine, static_cast<int>(i)));
+    known = KnownParams{&list, params.Generation()};
+  }
+  lastParams_ = known;
+  lastRoutineName_ = routine.routineName;
+  return *known.list;
 }
 
 // Entered with the routine's name read; reads the arguments, runs or invokes the routine.

@@ -322,6 +322,8 @@ class ScriptInterpreter {
     uint64_t generation = 0;
   };
   std::unordered_map<std::string, KnownParams> paramsByRoutine_;
+  KnownParams lastParams_;
+  Name lastRoutineName_;
   std::deque<std::vector<ParamRecord>> paramLists_;
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
   std::vector<const std::string*> lineIndex_;  // the same texts by line number

@@ -1,5 +1,6 @@
 #include "interp/values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,42 @@ size_t StorageSize(int type) {
   }
 }
 }  // namespace
+
+namespace {
+// Chunks double from 256 bytes (room for the largest plain value) up to 16 KiB.
+size_t ChunkBytes(size_t index) { return size_t{256} << std::min<size_t>(index, 6); }
+}  // namespace
+
+void* StorageList::Add(int type) {
+  if (type == kPChar || type == kText) {
+    void* p = NewStorage(type);
+    objects_.push_back({type, p});
+    return p;
+  }
+  return TakeZeroed(StorageSize(type));
+}
+
+void* StorageList::TakeZeroed(size_t size) {
+  size = (size + 7) & ~size_t{7};
+  for (;;) {
+    if (chunk_ == chunks_.size()) chunks_.push_back(std::make_unique<uint64_t[]>(ChunkBytes(chunk_) / 8));
+    if (used_ + size <= ChunkBytes(chunk_)) {
+      uint64_t* p = chunks_[chunk_].get() + used_ / 8;
+      used_ += size;
+      std::memset(p, 0, size);
+      return p;
+    }
+    ++chunk_;
+    used_ = 0;
+  }
+}
+
+void StorageList::Release() {
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) FreeStorage(it->type, it->ptr);
+  objects_.clear();
+  chunk_ = 0;
+  used_ = 0;
+}
 
 void* NewStorage(int type) {
   if (type == kPChar) return new std::string();

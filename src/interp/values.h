@@ -2,6 +2,7 @@
 // storage format of its type (see registry.h), and the assignment conversion.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,29 +19,29 @@ class TextFile;
 void* NewStorage(int type);
 void FreeStorage(int type, void* storage);
 
-// Owns value blocks and releases them with itself.
+// Owns value blocks and releases them with itself. Plain values (numbers, STRING, CHAR,
+// BOOLEAN, POINTER) are cut from chunks that are kept when the list is released, so a list
+// that is used again (a call frame's) allocates nothing; PCHAR and TEXT values own resources
+// and are objects of their own.
 class StorageList {
  public:
   StorageList() = default;
   StorageList(const StorageList&) = delete;
   StorageList& operator=(const StorageList&) = delete;
   ~StorageList() { Release(); }
-  void* Add(int type) {
-    void* p = NewStorage(type);
-    blocks_.push_back({type, p});
-    return p;
-  }
-  void Release() {
-    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) FreeStorage(it->type, it->ptr);
-    blocks_.clear();
-  }
+  void* Add(int type);
+  void Release();
 
  private:
-  struct Block {
+  void* TakeZeroed(size_t size);
+  struct Object {
     int type;
     void* ptr;
   };
-  std::vector<Block> blocks_;
+  std::vector<Object> objects_;
+  std::vector<std::unique_ptr<uint64_t[]>> chunks_;
+  size_t chunk_ = 0;  // the chunk being filled
+  size_t used_ = 0;   // bytes of it in use
 };
 
 // Reads a numeric value (REAL, INTEGER, WORD, BYTE, LONGINT) as a double.
