@@ -1,4 +1,6 @@
 // Calls of the four routine kinds, routine headers, activations and function results.
+#include <cstring>
+
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -115,18 +117,21 @@ ParamRecord ScriptInterpreter::Param(const RoutineRecord& routine, int number) {
 // made is never changed or freed (a call in progress may be reading it); a new one replaces it.
 const std::vector<ParamRecord>& ScriptInterpreter::ParamsOf(const RoutineRecord& routine) {
   const size_t count = routine.paramCount > 0 ? static_cast<size_t>(routine.paramCount) : 0;
-  // Calls of one routine often follow each other (a loop, a recursion): the last list first.
-  if (lastParams_.list && lastParams_.generation == params.Generation() && lastParams_.list->size() == count &&
-      lastRoutineName_ == routine.routineName)
-    return *lastParams_.list;
-  KnownParams& known = paramsByRoutine_[std::string(routine.routineName.View())];
+  const std::string_view name = routine.routineName.View();
+  // A loop or a recursion calls the same few routines again and again: those are kept at hand.
+  for (const RecentParams& recent : recentParams_) {
+    if (recent.known.list && recent.name.View() == name && recent.known.generation == params.Generation() &&
+        recent.known.list->size() == count)
+      return *recent.known.list;
+  }
+  KnownParams& known = paramsByRoutine_[std::string(name)];
   if (!known.list || known.generation != params.Generation() || known.list->size() != count) {
     std::vector<ParamRecord>& list = paramLists_.emplace_back();
     for (size_t i = 1; i <= count; ++i) list.push_back(Param(routine, static_cast<int>(i)));
     known = KnownParams{&list, params.Generation()};
   }
-  lastParams_ = known;
-  lastRoutineName_ = routine.routineName;
+  recentParams_[nextRecent_] = RecentParams{routine.routineName, known};
+  nextRecent_ = (nextRecent_ + 1) % recentParams_.size();
   return *known.list;
 }
 
@@ -195,7 +200,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
       continue;
     }
     void* ref = p.paramType == kPChar ? static_cast<void*>(&scratch.texts[i]) : scratch.values[i].data();
-    if (p.paramType != kPChar) scratch.values[i].fill(0);
+    if (p.paramType != kPChar) std::memset(scratch.values[i].data(), 0, StorageSize(p.paramType));
     EvaluateInto(p.paramType, ref);
     list.refs[i] = ref;
     SkipIf(kTokComma);

@@ -193,38 +193,49 @@ std::string ScriptInterpreter::EvalText() {
 }
 
 // A text lives in one heap block of at most 64 KiB; a longer one is the heap-overflow error.
+// The operands are appended to the text as they are read.
 std::string ScriptInterpreter::EvalText(int16_t& next) {
-  constexpr size_t kMaxTextLength = 65535;
-  std::string s = EvalTextPrimary();
-  while ((next = PeekToken()) == kTokPlus) {
-    NextToken();
-    s += EvalTextPrimary();
-    if (s.size() > kMaxTextLength) RunTimeError(203);
-  }
+  std::string s;
+  EvalTextInto(s, next);
   return s;
 }
 
-// Text values are null-terminated: a character with code 0 ends the text.
-std::string ScriptInterpreter::EvalTextPrimary() {
-  std::string text = TextOperand();
-  if (size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  return text;
+// The same into a text the caller keeps (emptied first), so that its room is used again.
+void ScriptInterpreter::EvalTextInto(std::string& s, int16_t& next) {
+  constexpr size_t kMaxTextLength = 65535;
+  s.clear();
+  AppendTextPrimary(s);
+  while ((next = PeekToken()) == kTokPlus) {
+    NextToken();
+    AppendTextPrimary(s);
+    if (s.size() > kMaxTextLength) RunTimeError(203);
+  }
 }
 
-std::string ScriptInterpreter::TextOperand() {
+// Text values are null-terminated: a character with code 0 ends the text.
+void ScriptInterpreter::AppendTextPrimary(std::string& out) {
+  const size_t start = out.size();
+  AppendTextOperand(out);
+  if (size_t nul = out.find('\0', start); nul != std::string::npos) out.resize(nul);
+}
+
+void ScriptInterpreter::AppendTextOperand(std::string& out) {
   NextToken();
   switch (Token) {
     case kTokString:
-      return std::string(TokenText);
+      out.append(TokenText);
+      return;
     case kTokLocalVar:
     case kTokGlobalVar:
-      return TextOfVariable(CurrentVariable());
+      AppendTextOfVariable(CurrentVariable(), out);
+      return;
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
       if (!IsTextType(routine.resultType)) Raise(24);
       CallRoutine(routine);
-      return TextResult(routine.resultType);
+      AppendTextResult(routine.resultType, out);
+      return;
     }
     default:
       Raise(18);
@@ -233,22 +244,24 @@ std::string ScriptInterpreter::TextOperand() {
 
 // A STRING variable may be indexed: position 0 is the length byte. An index outside the
 // storage gives the character with code 0.
-std::string ScriptInterpreter::TextOfVariable(const VarRef& v) {
+void ScriptInterpreter::AppendTextOfVariable(const VarRef& v, std::string& out) {
   if (!IsTextType(v.type)) Raise(23);
-  if (v.type != kString || PeekToken() != kTokLBracket) return ReadText(v.type, v.storage);
+  if (v.type != kString || PeekToken() != kTokLBracket) {
+    AppendText(v.type, v.storage, out);
+    return;
+  }
   NextToken();
   const int32_t index = TruncToLongint(EvalNumeric());
   ExpectToken(kTokRBracket, "]");
   const auto* bytes = static_cast<const uint8_t*>(v.storage);
-  const char c = (index >= 0 && index <= 255) ? static_cast<char>(bytes[index]) : '\0';
-  return std::string(1, c);
+  out.push_back((index >= 0 && index <= 255) ? static_cast<char>(bytes[index]) : '\0');
 }
 
-std::string ScriptInterpreter::TextResult(int16_t type) {
+void ScriptInterpreter::AppendTextResult(int16_t type, std::string& out) {
   switch (type) {
-    case kString: return ResultArea.string.Str();
-    case kPChar: return ResultArea.pchar;
-    default: return std::string(1, ResultArea.ch);
+    case kString: out.append(ResultArea.string.View()); break;
+    case kPChar: out.append(ResultArea.pchar); break;
+    default: out.push_back(ResultArea.ch); break;
   }
 }
 

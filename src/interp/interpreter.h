@@ -243,11 +243,29 @@ class ScriptInterpreter {
   bool RunShape(const NumericShape& shape, double& result, int16_t& next);
   double ApplyShapeOperator(int kind, double left, double right);
   void MoveAfterShape(const NumericShape& shape, int16_t lastWord);
-  std::string EvalTextPrimary();
-  std::string TextOperand();
-  std::string TextOfVariable(const VarRef& v);
-  std::string TextResult(int16_t type);
+  void AppendTextPrimary(std::string& out);
+  void AppendTextOperand(std::string& out);
+  void AppendTextOfVariable(const VarRef& v, std::string& out);
+  void AppendTextResult(int16_t type, std::string& out);
   std::string EvalText(int16_t& next);
+  void EvalTextInto(std::string& s, int16_t& next);
+  // A text buffer lent from textPool_ for one evaluation; its room stays for the next.
+  class PooledText {
+   public:
+    explicit PooledText(std::vector<std::string>& pool) : pool_(pool) {
+      if (!pool.empty()) {
+        text = std::move(pool.back());
+        pool.pop_back();
+      }
+    }
+    ~PooledText() { pool_.push_back(std::move(text)); }
+    PooledText(const PooledText&) = delete;
+    PooledText& operator=(const PooledText&) = delete;
+    std::string text;
+
+   private:
+    std::vector<std::string>& pool_;
+  };
   bool EvalOrChain(int16_t& next);
   bool EvalOrLevel(int16_t& next);
   bool EvalXorLevel(int16_t& next);
@@ -322,13 +340,18 @@ class ScriptInterpreter {
     uint64_t generation = 0;
   };
   std::unordered_map<std::string, KnownParams> paramsByRoutine_;
-  KnownParams lastParams_;
-  Name lastRoutineName_;
+  struct RecentParams {
+    Name name;
+    KnownParams known;
+  };
+  std::array<RecentParams, 8> recentParams_{};
+  size_t nextRecent_ = 0;
   std::deque<std::vector<ParamRecord>> paramLists_;
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;
   std::string scanText_;  // the text of a token while it is scanned the long way
+  std::vector<std::string> textPool_;
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
 };
 

@@ -8,7 +8,6 @@
 
 namespace vortan {
 
-namespace {
 size_t StorageSize(int type) {
   switch (type) {
     case kPointer: return 4;
@@ -19,7 +18,6 @@ size_t StorageSize(int type) {
     default: return 1;  // BYTE, CHAR, BOOLEAN
   }
 }
-}  // namespace
 
 namespace {
 // Chunks double from 256 bytes (room for the largest plain value) up to 16 KiB.
@@ -97,18 +95,18 @@ void StoreNumber(int type, void* storage, double value) {
   }
 }
 
-std::string ReadText(int type, const void* storage) {
+void AppendText(int type, const void* storage, std::string& out) {
   switch (type) {
-    case kString: return static_cast<const PString<255>*>(storage)->Str();
-    case kPChar: return *static_cast<const std::string*>(storage);
-    default: return std::string(1, *static_cast<const char*>(storage));
+    case kString: out.append(static_cast<const PString<255>*>(storage)->View()); break;
+    case kPChar: out.append(*static_cast<const std::string*>(storage)); break;
+    default: out.push_back(*static_cast<const char*>(storage)); break;
   }
 }
 
 void StoreText(int type, void* storage, std::string_view text) {
   switch (type) {
     case kString: static_cast<PString<255>*>(storage)->Set(text); break;
-    case kPChar: *static_cast<std::string*>(storage) = std::string(text); break;
+    case kPChar: static_cast<std::string*>(storage)->assign(text); break;
     default: *static_cast<char*>(storage) = text.empty() ? '\0' : text[0]; break;
   }
 }

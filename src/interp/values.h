@@ -15,6 +15,9 @@ namespace vortan {
 
 class TextFile;
 
+// The size of a plain value's block (PCHAR and TEXT values are objects).
+size_t StorageSize(int type);
+
 // A new, zeroed block for a value of the type: zero, the empty text, FALSE or NIL.
 void* NewStorage(int type);
 void FreeStorage(int type, void* storage);
@@ -49,8 +52,8 @@ double ReadNumber(int type, const void* storage);
 // Stores a number with the assignment conversion: REAL rounds to Float48; the integer types
 // truncate toward zero to 32 bits (run-time error 207 outside) and keep their width's low bits.
 void StoreNumber(int type, void* storage, double value);
-// Reads a text value (STRING, PCHAR, CHAR).
-std::string ReadText(int type, const void* storage);
+// Appends a text value (STRING, PCHAR, CHAR) to out.
+void AppendText(int type, const void* storage, std::string& out);
 // Stores a text: STRING cut to 255, PCHAR as it is. CHAR is the caller's check (one character).
 void StoreText(int type, void* storage, std::string_view text);
 

@@ -80,9 +80,13 @@ void ScriptInterpreter::EvaluateInto(int16_t type, void* storage) {
       StoreText(kChar, storage, OneCharacter(EvalText()));
       break;
     case kString:
-    case kPChar:
-      StoreText(type, storage, EvalText());
+    case kPChar: {
+      PooledText buffer(textPool_);
+      int16_t next;
+      EvalTextInto(buffer.text, next);
+      StoreText(type, storage, buffer.text);
       break;
+    }
     default:
       StoreNumber(type, storage, EvalNumeric());
       break;
@@ -134,9 +138,11 @@ void ScriptInterpreter::AssignValue(const VarRef& target) {
     case kString:
     case kPChar:
     case kChar: {
-      std::string text = EvalText();
-      if (target.type == kChar) text = OneCharacter(std::move(text));
-      StoreText(target.type, FindStorage(target), text);
+      PooledText buffer(textPool_);
+      int16_t next;
+      EvalTextInto(buffer.text, next);
+      if (target.type == kChar && buffer.text.size() != 1) Raise(20);
+      StoreText(target.type, FindStorage(target), buffer.text);
       break;
     }
     default: {
