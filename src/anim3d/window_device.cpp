@@ -1,6 +1,8 @@
 #include "anim3d/window_device.h"
 
-#include <SDL.h>
+#include "anim3d/sdl_library.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <array>
@@ -55,7 +57,7 @@ std::string DriversForNamedDisplays() {
 bool IsInvisibleDriver(const char* name) {
   if (name == nullptr) return true;
   for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
-    if (SDL_strcasecmp(name, invisible) == 0) return true;
+    if (strcasecmp(name, invisible) == 0) return true;
   }
   return false;
 }
@@ -79,29 +81,32 @@ WindowDevice::~WindowDevice() { Close(); }
 
 int WindowDevice::Initialise() {
   Close();
+  sdl_ = SdlLibrary::Get(error_);
+  if (sdl_ == nullptr) return kVideoUnavailable;
   // The program ends through its own exit path on Ctrl-C; SDL must not turn it into an event.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   const std::string drivers = DriversForNamedDisplays();
-  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(kVideoUnavailable);
+  if (!drivers.empty()) sdl_->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(kVideoUnavailable);
   videoOn_ = true;
-  if (IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_SetError("No display to open a window on");
-    return Fail(kVideoUnavailable);
+  if (IsInvisibleDriver(sdl_->GetCurrentVideoDriver())) {
+    Fail(kVideoUnavailable);
+    error_ = "No display to open a window on";
+    return kVideoUnavailable;
   }
   const int code = OpenWindow();
   if (code != kGraphicsOk) return Fail(code);
   OffscreenDevice::Initialise();
   Present();
-  nextFrameMs_ = SDL_GetTicks64() + frameIntervalMs_;
+  nextFrameMs_ = sdl_->GetTicks64() + frameIntervalMs_;
   return kGraphicsOk;
 }
 
 int WindowDevice::Fail(int code) {
-  error_ = SDL_GetError();
+  error_ = sdl_->GetError();
   DestroyWindow();
-  if (videoOn_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (videoOn_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
   videoOn_ = false;
   return code;
 }
@@ -114,7 +119,7 @@ std::string WindowDevice::ErrorMessage(int code) const {
 int WindowDevice::ChooseScale() const {
   if (scale_ > 0) return scale_;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl_->GetDisplayUsableBounds(0, &usable) != 0) return 1;
   const int fitsX = usable.w / Pixels().Width();
   const int fitsY = usable.h / Pixels().Height();
   return std::max(1, std::min(fitsX, fitsY));
@@ -124,22 +129,22 @@ int WindowDevice::OpenWindow() {
   const int width = Pixels().Width();
   const int height = Pixels().Height();
   const int scale = ChooseScale();
-  window_ = SDL_CreateWindow("Vortan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = sdl_->CreateWindow("Vortan", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width * scale, height * scale, SDL_WINDOW_SHOWN);
   if (window_ == nullptr) return kNoWindow;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = sdl_->CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return kNoRenderer;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                width, height);
   if (texture_ == nullptr) return kNoTexture;
   return kGraphicsOk;
 }
 
 void WindowDevice::DestroyWindow() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_->DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -152,7 +157,7 @@ void WindowDevice::Close() {
   }
   Present();
   DestroyWindow();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_->QuitSubSystem(SDL_INIT_VIDEO);
   videoOn_ = false;
   OffscreenDevice::Close();
 }
@@ -166,22 +171,22 @@ void WindowDevice::UploadPicture() {
   static const std::array<uint32_t, kPaletteSize> argb = PaletteAsArgb();
   void* target = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
+  if (sdl_->LockTexture(texture_, nullptr, &target, &pitch) != 0) return;
   const Framebuffer& picture = Pixels();
   const uint8_t* source = picture.Data();
   for (int y = 0; y < picture.Height(); ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
     for (int x = 0; x < picture.Width(); ++x) row[x] = argb[*source++ & (kPaletteSize - 1)];
   }
-  SDL_UnlockTexture(texture_);
+  sdl_->UnlockTexture(texture_);
 }
 
 void WindowDevice::Present() {
   if (window_ == nullptr) return;
   UploadPicture();
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
+  sdl_->RenderPresent(renderer_);
   dirty_ = false;
 }
 
@@ -192,12 +197,12 @@ bool WindowDevice::Handle(const SDL_Event& event) {
 
 bool WindowDevice::Pump() {
   if (window_ == nullptr) return true;
-  const uint64_t now = SDL_GetTicks64();
+  const uint64_t now = sdl_->GetTicks64();
   if (now < nextFrameMs_) return true;
   nextFrameMs_ = now + frameIntervalMs_;
   bool closeRequested = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) closeRequested = Handle(event) || closeRequested;
+  while (sdl_->PollEvent(&event)) closeRequested = Handle(event) || closeRequested;
   if (dirty_) Present();
   return !closeRequested;
 }
@@ -207,7 +212,7 @@ bool WindowDevice::WaitKey() {
   Present();
   SDL_Event event;
   for (;;) {
-    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
+    if (sdl_->WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
     if (event.type == SDL_KEYDOWN || Handle(event)) return true;
     if (dirty_) Present();
   }

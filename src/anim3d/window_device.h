@@ -15,6 +15,8 @@ union SDL_Event;
 
 namespace vortan {
 
+struct SdlLibrary;
+
 class WindowDevice : public OffscreenDevice {
  public:
   // scale 0 picks the largest whole factor that fits the desktop; fps caps how often the
@@ -52,6 +54,7 @@ class WindowDevice : public OffscreenDevice {
   bool videoOn_ = false;
   bool dirty_ = false;
   std::string error_;
+  const SdlLibrary* sdl_ = nullptr;  // loaded when the window is first opened
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
