@@ -37,7 +37,9 @@ struct PString {
     }
     return a.len == b.len ? 0 : (a.len < b.len ? -1 : 1);
   }
-  friend bool operator==(const PString& a, const PString& b) { return Compare(a, b) == 0; }
+  friend bool operator==(const PString& a, const PString& b) {
+    return a.len == b.len && std::memcmp(a.chars, b.chars, a.len) == 0;
+  }
 };
 
 }  // namespace vortan

@@ -204,7 +204,7 @@ class ScriptInterpreter {
   void RunWend();
   void RunFor();
   double ReadControlVariable(const LoopRecord& loop, VarRef& control);
-  void TestFor();
+  void TestFor(const LoopRecord& loop);
   void StepForVariable(const LoopRecord& loop);
   void RunEndFor();
   void RunRepeat();

@@ -243,7 +243,7 @@ void ScriptInterpreter::RunFor() {
   loop.startColumn = static_cast<int16_t>(LinePos);
   loops.current = loop;
   loops.Store();
-  TestFor();
+  TestFor(loop);
 }
 
 // The control variable is looked up by scope and name each time; the look-up is remembered
@@ -259,9 +259,7 @@ double ScriptInterpreter::ReadControlVariable(const LoopRecord& loop, VarRef& co
   return ReadNumber(control.type, control.storage);
 }
 
-void ScriptInterpreter::TestFor() {
-  loops.FindLoop(LoopDepth);
-  const LoopRecord loop = loops.current;
+void ScriptInterpreter::TestFor(const LoopRecord& loop) {
   VarRef control{};
   const double value = RoundToFloat48(ReadControlVariable(loop, control));
   const double limit = loop.forLimit.ToDouble();
@@ -282,7 +280,7 @@ void ScriptInterpreter::RunEndFor() {
   LearnLoopEnd(loop);
   StepForVariable(loop);
   JumpTo(loop.startLine, loop.startColumn);
-  TestFor();
+  TestFor(loop);
 }
 
 void ScriptInterpreter::RunRepeat() {
@@ -309,7 +307,7 @@ void ScriptInterpreter::RunContinue() {
   } else if (loop.loopKind == kTokFor) {
     StepForVariable(loop);
     JumpTo(loop.startLine, loop.startColumn);
-    TestFor();
+    TestFor(loop);
   } else {
     Raise(41);
   }
