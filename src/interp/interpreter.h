@@ -249,22 +249,25 @@ class ScriptInterpreter {
   void AppendTextResult(int16_t type, std::string& out);
   std::string EvalText(int16_t& next);
   void EvalTextInto(std::string& s, int16_t& next);
-  // A text buffer lent from textPool_ for one evaluation; its room stays for the next.
+  // Text buffers for evaluations in progress, one per nesting depth: a buffer keeps its room
+  // for the next evaluation at its depth.
+  struct TextPool {
+    std::deque<std::string> buffers;
+    size_t inUse = 0;
+  };
   class PooledText {
    public:
-    explicit PooledText(std::vector<std::string>& pool) : pool_(pool) {
-      if (!pool.empty()) {
-        text = std::move(pool.back());
-        pool.pop_back();
-      }
+    explicit PooledText(TextPool& pool) : pool_(pool) {
+      if (pool.inUse == pool.buffers.size()) pool.buffers.emplace_back();
+      text = &pool.buffers[pool.inUse++];
     }
-    ~PooledText() { pool_.push_back(std::move(text)); }
+    ~PooledText() { --pool_.inUse; }
     PooledText(const PooledText&) = delete;
     PooledText& operator=(const PooledText&) = delete;
-    std::string text;
+    std::string* text;
 
    private:
-    std::vector<std::string>& pool_;
+    TextPool& pool_;
   };
   bool EvalOrChain(int16_t& next);
   bool EvalOrLevel(int16_t& next);
@@ -351,7 +354,7 @@ class ScriptInterpreter {
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;
   std::string scanText_;  // the text of a token while it is scanned the long way
-  std::vector<std::string> textPool_;
+  TextPool textPool_;
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
 };
 

@@ -83,8 +83,8 @@ void ScriptInterpreter::EvaluateInto(int16_t type, void* storage) {
     case kPChar: {
       PooledText buffer(textPool_);
       int16_t next;
-      EvalTextInto(buffer.text, next);
-      StoreText(type, storage, buffer.text);
+      EvalTextInto(*buffer.text, next);
+      StoreText(type, storage, *buffer.text);
       break;
     }
     default:
@@ -140,9 +140,9 @@ void ScriptInterpreter::AssignValue(const VarRef& target) {
     case kChar: {
       PooledText buffer(textPool_);
       int16_t next;
-      EvalTextInto(buffer.text, next);
-      if (target.type == kChar && buffer.text.size() != 1) Raise(20);
-      StoreText(target.type, FindStorage(target), buffer.text);
+      EvalTextInto(*buffer.text, next);
+      if (target.type == kChar && buffer.text->size() != 1) Raise(20);
+      StoreText(target.type, FindStorage(target), *buffer.text);
       break;
     }
     default: {
