@@ -125,13 +125,13 @@ void Chr() {
 
 void Ord() { ReturnByte(static_cast<uint8_t>(ArgChar(0))); }
 
-void Length() { ReturnByte(ArgString(0).size()); }
+void Length() { ReturnByte(ArgStringView(0).size()); }
 
 void Copy() {
-  const std::string s = ArgString(0);
+  const std::string_view s = ArgStringView(0);
   const size_t index = std::max<size_t>(ArgByte(1), 1);
   if (index > s.size()) return ReturnString("");
-  ReturnString(std::string_view(s).substr(index - 1, ArgByte(2)));
+  ReturnString(s.substr(index - 1, ArgByte(2)));
 }
 
 void Insert() {
@@ -156,8 +156,8 @@ void Delete() {
 }
 
 void Pos() {
-  const std::string sub = ArgString(0);
-  const std::string s = ArgString(1);
+  const std::string_view sub = ArgStringView(0);
+  const std::string_view s = ArgStringView(1);
   const size_t at = sub.empty() ? std::string::npos : s.find(sub);
   ReturnByte(at == std::string::npos ? 0 : at + 1);
 }

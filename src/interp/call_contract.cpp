@@ -43,10 +43,12 @@ char ArgChar(int i) { return Read<char>(i); }
 bool ArgBoolean(int i) { return Read<uint8_t>(i) != 0; }
 uint32_t ArgPointer(int i) { return Read<uint32_t>(i); }
 
-std::string ArgString(int i) {
+std::string ArgString(int i) { return std::string(ArgStringView(i)); }
+
+std::string_view ArgStringView(int i) {
   const void* p = Ref(i);
   if (p == nullptr) return {};
-  return static_cast<const PString<255>*>(p)->Str();
+  return static_cast<const PString<255>*>(p)->View();
 }
 
 void SetArgReal(int i, double value) { Write(i, Float48::FromDouble(value)); }

@@ -136,10 +136,10 @@ const std::vector<ParamRecord>& ScriptInterpreter::ParamsOf(const RoutineRecord&
 }
 
 // Entered with the routine's name read; reads the arguments, runs or invokes the routine.
-bool ScriptInterpreter::CallRoutine(RoutineRecord routine) {
+bool ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   EnsureHeader(routine);
-  if (argLists_.size() <= ArgListChain.size()) argLists_.emplace_back();
-  ArgumentList& list = argLists_[ArgListChain.size()];
+  if (argLists_.size() <= ArgListChain.size()) argLists_.push_back(std::make_unique<ArgumentList>());
+  ArgumentList& list = *argLists_[ArgListChain.size()];
   list = ArgumentList{};
   ArgListChain.push_back(ArgList);
   ArgList = &list;
@@ -188,8 +188,8 @@ void* ScriptInterpreter::ReadArgument(const ParamRecord& param, StorageList& val
 // nested calls, so that a call allocates nothing.
 void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& list) {
   const size_t depth = ArgListChain.size() - 1;
-  if (argScratch_.size() <= depth) argScratch_.resize(depth + 1);
-  ArgumentScratch& scratch = argScratch_[depth];
+  while (argScratch_.size() <= depth) argScratch_.push_back(std::make_unique<ArgumentScratch>());
+  ArgumentScratch& scratch = *argScratch_[depth];
   StorageList beyondScratch;  // an external routine may take more than ten arguments
   const std::vector<ParamRecord>& parameters = ParamsOf(routine);
   for (size_t i = 0; i < parameters.size(); ++i) {

@@ -297,7 +297,7 @@ class ScriptInterpreter {
   int16_t ParseParameters(std::string_view routineName);
   ParamRecord Param(const RoutineRecord& routine, int number);
   const std::vector<ParamRecord>& ParamsOf(const RoutineRecord& routine);
-  bool CallRoutine(RoutineRecord routine);
+  bool CallRoutine(RoutineRecord& routine);  // a copy of the record, which the call may complete
   void* ReadByReferenceArgument(int16_t paramType);
   void* ReadArgument(const ParamRecord& param, StorageList& values);
   void CallBuiltin(const RoutineRecord& routine, ArgumentList& list);
@@ -332,12 +332,12 @@ class ScriptInterpreter {
   StorageList globalStorage_;
   std::vector<std::unique_ptr<CallFrame>> frames_;  // kept for reuse; the first frameDepth_ in use
   size_t frameDepth_ = 0;
-  std::deque<ArgumentList> argLists_;  // one per nesting depth of calls, reused
+  std::vector<std::unique_ptr<ArgumentList>> argLists_;  // one per nesting depth of calls, reused
   struct ArgumentScratch {
     alignas(8) std::array<std::array<uint8_t, 256>, kMaxArgs> values{};
     std::array<std::string, kMaxArgs> texts;  // PCHAR values
   };
-  std::deque<ArgumentScratch> argScratch_;  // the value arguments of built-in calls, by depth
+  std::vector<std::unique_ptr<ArgumentScratch>> argScratch_;  // built-in calls' value arguments, by depth
   struct KnownParams {
     const std::vector<ParamRecord>* list = nullptr;
     uint64_t generation = 0;

@@ -61,6 +61,7 @@ char ArgChar(int i);
 bool ArgBoolean(int i);
 uint32_t ArgPointer(int i);
 std::string ArgString(int i);  // STRING or PCHAR argument as text
+std::string_view ArgStringView(int i);  // the same without a copy, valid until the call returns
 
 // Writes through by-reference arguments.
 void SetArgReal(int i, double value);  // rounded to Float48
