@@ -162,6 +162,8 @@ class ScriptInterpreter {
   Lexeme& FindLexemeHere();
   Lexeme& ScanLexeme();
   void ScanRaw();
+  void LexError(int code);
+  bool IsUnreadable(const Lexeme& lexeme) const { return &lexeme == &unreadable_; }
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are
   // now; the record found is left in the table's current buffer, as a look-up would.
   int16_t Classify(Lexeme& lexeme);
@@ -236,9 +238,18 @@ class ScriptInterpreter {
   friend class ShapeReader;
   Lexeme& LexemeAt(int line, int pos);
   bool LiteralOf(Lexeme& lexeme, double& value);
-  const NumericShape* ShapeHere();
+  // The shape of the numeric expression, or of the condition, that starts at the reading
+  // position; none when it cannot be evaluated by its shape.
+  const NumericShape* ShapeHere() {
+    Lexeme& start = LexemeHere();
+    return start.shapeRead ? start.shape.get() : ReadShape(start, false);
+  }
+  const NumericShape* ConditionHere() {
+    Lexeme& start = LexemeHere();
+    return start.conditionRead ? start.condition.get() : ReadShape(start, true);
+  }
+  const NumericShape* ReadShape(Lexeme& start, bool condition);
   bool EvalShape(double& result, int16_t& next);
-  const NumericShape* ConditionHere();
   bool EvalConditionShape(bool& result, int16_t& next);
   bool RunShape(const NumericShape& shape, double& result, int16_t& next);
   double ApplyShapeOperator(int kind, double left, double right);
@@ -354,6 +365,9 @@ class ScriptInterpreter {
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;
   std::string scanText_;  // the text of a token while it is scanned the long way
+  bool lookingAhead_ = false;  // a shape is being read ahead of the reading position
+  bool lexFailed_ = false;     // the token being scanned ahead has a fault
+  Lexeme unreadable_;          // what looking ahead finds at a fault (code kTokError)
   TextPool textPool_;
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
 };

@@ -41,6 +41,7 @@ class ShapeReader {
     shape_.endLine = line_;
     shape_.endPos = pos_;
     shape_.after = &Peek();
+    if (interp_.IsUnreadable(*shape_.after)) return false;
     shape_.constant = true;
     for (const NumericStep& step : shape_.steps) shape_.constant = shape_.constant && step.kind != NumericStep::kVariable;
     return shape_.depth <= kMaxDepth;
@@ -123,12 +124,16 @@ class ShapeReader {
   int depth_ = 0;
 };
 
+// The token at a position ahead of the reading position; unreadable_ when the text there has
+// a fault, which is not reported from here.
 Lexeme& ScriptInterpreter::LexemeAt(int line, int pos) {
   if (Lexeme* known = lexemes_.Find(line, pos)) return *known;
   const int savedLine = LineNo, savedPos = LinePos;
   const std::string_view savedText = LineText;
   JumpTo(line, pos);
+  lookingAhead_ = true;
   Lexeme& lexeme = ScanLexeme();
+  lookingAhead_ = false;
   LineNo = savedLine;
   LinePos = savedPos;
   LineText = savedText;
@@ -144,26 +149,16 @@ bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
   return lexeme.numberValid;
 }
 
-// The shape of the numeric expression that starts at the reading position, read the first time.
-const NumericShape* ScriptInterpreter::ShapeHere() {
-  Lexeme& start = LexemeHere();
-  if (!start.shapeRead) {
-    start.shapeRead = true;
-    auto shape = std::make_unique<NumericShape>();
-    if (ShapeReader(*this, *shape).Read()) start.shape = std::move(shape);
-  }
-  return start.shape.get();
-}
-
-// The same for a condition that is one comparison of numbers.
-const NumericShape* ScriptInterpreter::ConditionHere() {
-  Lexeme& start = LexemeHere();
-  if (!start.conditionRead) {
-    start.conditionRead = true;
-    auto shape = std::make_unique<NumericShape>();
-    if (ShapeReader(*this, *shape).ReadCondition()) start.condition = std::move(shape);
-  }
-  return start.condition.get();
+// Reads the shape that starts at this token the first time it is asked for: a numeric
+// expression, or a condition that is one comparison of numbers.
+const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition) {
+  bool& read = condition ? start.conditionRead : start.shapeRead;
+  std::unique_ptr<NumericShape>& known = condition ? start.condition : start.shape;
+  read = true;
+  auto shape = std::make_unique<NumericShape>();
+  ShapeReader reader(*this, *shape);
+  if (condition ? reader.ReadCondition() : reader.Read()) known = std::move(shape);
+  return known.get();
 }
 
 // Evaluates the shape at the reading position; false (nothing read) when it can't be used now.

@@ -95,6 +95,13 @@ Lexeme& ScriptInterpreter::ScanLexeme() {
   const int16_t token = Token;
   const std::string_view text = TokenText;
   ScanRaw();
+  if (lexFailed_) {
+    lexFailed_ = false;
+    JumpTo(line, pos);
+    Token = token;
+    TokenText = text;
+    return unreadable_;
+  }
   auto lexeme = std::make_unique<Lexeme>();
   lexeme->code = Token;
   lexeme->endLine = LineNo;
@@ -133,6 +140,7 @@ void ScriptInterpreter::ScanRaw() {
     }
     if (LineText[LinePos - 1] == '{') {
       SkipRemark();
+      if (lexFailed_) return;
       continue;
     }
     break;
@@ -188,6 +196,14 @@ int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
   return lexeme.variableToken;
 }
 
+// A fault in the text itself. While a remembered shape looks ahead, the fault is only noted:
+// the expression is then read the long way, and the fault is reported if and when the
+// token is really read, after whatever that reading does first.
+void ScriptInterpreter::LexError(int code) {
+  if (!lookingAhead_) Raise(code);
+  lexFailed_ = true;
+}
+
 // The delimiter doubled stands for itself; a literal never continues on the next line.
 void ScriptInterpreter::ReadStringLiteral() {
   const char delimiter = LineText[LinePos - 1];
@@ -210,7 +226,7 @@ void ScriptInterpreter::ReadStringLiteral() {
     }
   }
   TokenText = scanText_;
-  Raise(5);
+  LexError(5);
 }
 
 // A sign may follow the exponent mark at any distance, once.
@@ -225,12 +241,12 @@ void ScriptInterpreter::ReadNumberLiteral() {
     char c = LineText[LinePos - 1];
     if (IsDigit(c)) continue;
     if (c == '.') {
-      if (point || exponent) Raise(6);
+      if (point || exponent) return LexError(6);
       point = true;
       continue;
     }
     if (c == 'E' || c == 'e') {
-      if (exponent) Raise(7);
+      if (exponent) return LexError(7);
       exponent = true;
       continue;
     }
@@ -267,7 +283,7 @@ void ScriptInterpreter::SkipRemark() {
       if (LineNo > LineCount) {
         LineText = {};
         Token = kTokEnd;
-        Raise(9);
+        return LexError(9);
       }
       LinePos = 1;
       FetchLine();
