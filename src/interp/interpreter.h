@@ -18,6 +18,7 @@
 #include "interp/lexeme_cache.h"
 #include "interp/numeric_cache.h"
 #include "interp/registry.h"
+#include "interp/text_pool.h"
 #include "interp/tokens.h"
 #include "interp/values.h"
 #include "tables/records.h"
@@ -260,26 +261,6 @@ class ScriptInterpreter {
   void AppendTextResult(int16_t type, std::string& out);
   std::string EvalText(int16_t& next);
   void EvalTextInto(std::string& s, int16_t& next);
-  // Text buffers for evaluations in progress, one per nesting depth: a buffer keeps its room
-  // for the next evaluation at its depth.
-  struct TextPool {
-    std::deque<std::string> buffers;
-    size_t inUse = 0;
-  };
-  class PooledText {
-   public:
-    explicit PooledText(TextPool& pool) : pool_(pool) {
-      if (pool.inUse == pool.buffers.size()) pool.buffers.emplace_back();
-      text = &pool.buffers[pool.inUse++];
-    }
-    ~PooledText() { --pool_.inUse; }
-    PooledText(const PooledText&) = delete;
-    PooledText& operator=(const PooledText&) = delete;
-    std::string* text;
-
-   private:
-    TextPool& pool_;
-  };
   bool EvalOrChain(int16_t& next);
   bool EvalOrLevel(int16_t& next);
   bool EvalXorLevel(int16_t& next);
