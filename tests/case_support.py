@@ -1,6 +1,7 @@
-"""What the case runners share: reading a case's files and showing a difference."""
+"""What the case runners share: reading a case's files, showing a difference, reporting."""
 import difflib
 import os
+import sys
 
 
 def read_bytes(path, default=None):
@@ -52,3 +53,13 @@ def expected_file_problems(expect_dir, work):
                                 % (rel, show_difference(want, have, "expected " + rel,
                                                         "written " + rel)))
     return problems
+
+
+def report(case_name, problems):
+    """The runner's exit code: 0 when there are no problems, else 1 after listing them."""
+    if not problems:
+        return 0
+    sys.stdout.write("FAIL %s\n" % case_name)
+    for problem in problems:
+        sys.stdout.write(problem)
+    return 1

@@ -27,7 +27,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
-from case_support import expected_file_problems, read_bytes, read_exit_code, show_difference  # noqa: E402
+from case_support import expected_file_problems, read_bytes, read_exit_code, report, show_difference  # noqa: E402
 
 TIMEOUT_SECONDS = 30
 
@@ -104,13 +104,7 @@ def main(argv):
         return 2
     binary = os.path.abspath(argv[1])
     script = os.path.abspath(argv[2])
-    problems = check_case(binary, script)
-    if not problems:
-        return 0
-    sys.stdout.write("FAIL %s\n" % argv[2])
-    for problem in problems:
-        sys.stdout.write(problem)
-    return 1
+    return report(argv[2], check_case(binary, script))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
-from case_support import expected_file_problems, read_bytes, read_exit_code, show_difference  # noqa: E402
+from case_support import expected_file_problems, read_bytes, read_exit_code, report, show_difference  # noqa: E402
 
 HANG_GUARD_SECONDS = 60
 
@@ -85,13 +85,7 @@ def main(argv):
         return 2
     binary = os.path.abspath(argv[1])
     case = os.path.abspath(argv[2])
-    problems = check_case(binary, case)
-    if not problems:
-        return 0
-    sys.stdout.write("FAIL %s\n" % argv[2])
-    for problem in problems:
-        sys.stdout.write(problem)
-    return 1
+    return report(argv[2], check_case(binary, case))
 
 
 if __name__ == "__main__":

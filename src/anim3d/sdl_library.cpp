@@ -16,19 +16,11 @@ bool Bind(void* handle, const char* name, Function& function) {
 }
 
 bool BindAll(void* handle, SdlLibrary& sdl) {
-  return Bind(handle, "SDL_SetHint", sdl.SetHint) && Bind(handle, "SDL_InitSubSystem", sdl.InitSubSystem) &&
-         Bind(handle, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
-         Bind(handle, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver) &&
-         Bind(handle, "SDL_GetError", sdl.GetError) && Bind(handle, "SDL_GetTicks64", sdl.GetTicks64) &&
-         Bind(handle, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds) &&
-         Bind(handle, "SDL_CreateWindow", sdl.CreateWindow) && Bind(handle, "SDL_DestroyWindow", sdl.DestroyWindow) &&
-         Bind(handle, "SDL_CreateRenderer", sdl.CreateRenderer) &&
-         Bind(handle, "SDL_DestroyRenderer", sdl.DestroyRenderer) &&
-         Bind(handle, "SDL_CreateTexture", sdl.CreateTexture) && Bind(handle, "SDL_DestroyTexture", sdl.DestroyTexture) &&
-         Bind(handle, "SDL_LockTexture", sdl.LockTexture) && Bind(handle, "SDL_UnlockTexture", sdl.UnlockTexture) &&
-         Bind(handle, "SDL_RenderClear", sdl.RenderClear) && Bind(handle, "SDL_RenderCopy", sdl.RenderCopy) &&
-         Bind(handle, "SDL_RenderPresent", sdl.RenderPresent) && Bind(handle, "SDL_PollEvent", sdl.PollEvent) &&
-         Bind(handle, "SDL_WaitEventTimeout", sdl.WaitEventTimeout);
+  bool all = true;
+#define VORTAN_SDL_BIND(name) all = Bind(handle, "SDL_" #name, sdl.name) && all;
+  VORTAN_SDL_FUNCTIONS(VORTAN_SDL_BIND)
+#undef VORTAN_SDL_BIND
+  return all;
 }
 
 struct Loaded {

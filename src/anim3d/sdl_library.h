@@ -9,27 +9,17 @@
 
 namespace vortan {
 
+// The SDL functions the window uses, each listed once: X(name) stands for SDL_name.
+#define VORTAN_SDL_FUNCTIONS(X)                                                                  \
+  X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(GetCurrentVideoDriver) X(GetError) X(GetTicks64) \
+  X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(CreateRenderer) X(DestroyRenderer) \
+  X(CreateTexture) X(DestroyTexture) X(LockTexture) X(UnlockTexture) X(RenderClear) X(RenderCopy) \
+  X(RenderPresent) X(PollEvent) X(WaitEventTimeout)
+
 struct SdlLibrary {
-  decltype(&SDL_SetHint) SetHint;
-  decltype(&SDL_InitSubSystem) InitSubSystem;
-  decltype(&SDL_QuitSubSystem) QuitSubSystem;
-  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
-  decltype(&SDL_GetError) GetError;
-  decltype(&SDL_GetTicks64) GetTicks64;
-  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
-  decltype(&SDL_CreateWindow) CreateWindow;
-  decltype(&SDL_DestroyWindow) DestroyWindow;
-  decltype(&SDL_CreateRenderer) CreateRenderer;
-  decltype(&SDL_DestroyRenderer) DestroyRenderer;
-  decltype(&SDL_CreateTexture) CreateTexture;
-  decltype(&SDL_DestroyTexture) DestroyTexture;
-  decltype(&SDL_LockTexture) LockTexture;
-  decltype(&SDL_UnlockTexture) UnlockTexture;
-  decltype(&SDL_RenderClear) RenderClear;
-  decltype(&SDL_RenderCopy) RenderCopy;
-  decltype(&SDL_RenderPresent) RenderPresent;
-  decltype(&SDL_PollEvent) PollEvent;
-  decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
+#define VORTAN_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+  VORTAN_SDL_FUNCTIONS(VORTAN_SDL_POINTER)
+#undef VORTAN_SDL_POINTER
 
   // The library, loaded on the first call; nullptr when it cannot be, with the reason in why.
   static const SdlLibrary* Get(std::string& why);

@@ -279,8 +279,7 @@ class ScriptInterpreter {
   void EvaluateInto(int16_t type, void* storage);
   std::string OneCharacter(std::string text);
   void RunAssignment();
-  void RunNumericAssignment();
-  void AssignValue(const VarRef& target);
+  int16_t AssignValue(const VarRef& target);
 
   // Calls.
   void EnsureHeader(RoutineRecord& routine);

@@ -102,16 +102,12 @@ class LexemeCache {
     lines_.clear();
     lines_.resize(static_cast<size_t>(lineCount) + 2);
     lexemes_.clear();
-    memoLine_ = -1;
   }
   Lexeme* Find(int line, int pos) {
-    if (line == memoLine_ && pos == memoPos_) return memo_;
     if (!InRange(line, pos)) return nullptr;
     const auto& slots = lines_[static_cast<size_t>(line)];
     if (!slots) return nullptr;
-    Lexeme* found = (*slots)[static_cast<size_t>(pos)];
-    if (found) Remember(line, pos, found);
-    return found;
+    return (*slots)[static_cast<size_t>(pos)];
   }
   Lexeme* Add(int line, int pos, std::unique_ptr<Lexeme> lexeme) {
     Lexeme* stored = lexeme.get();
@@ -121,7 +117,6 @@ class LexemeCache {
       if (!slots) slots = std::make_unique<Slots>();
       (*slots)[static_cast<size_t>(pos)] = stored;
     }
-    Remember(line, pos, stored);
     return stored;
   }
 
@@ -131,17 +126,8 @@ class LexemeCache {
   bool InRange(int line, int pos) const {
     return line >= 0 && static_cast<size_t>(line) < lines_.size() && pos >= 0 && pos < kPositions;
   }
-  // Reading asks for the same position several times in a row (peek, peek, read).
-  void Remember(int line, int pos, Lexeme* lexeme) {
-    memoLine_ = line;
-    memoPos_ = pos;
-    memo_ = lexeme;
-  }
   std::vector<std::unique_ptr<Slots>> lines_;
   std::vector<std::unique_ptr<Lexeme>> lexemes_;
-  int memoLine_ = -1;
-  int memoPos_ = -1;
-  Lexeme* memo_ = nullptr;
 };
 
 }  // namespace vortan

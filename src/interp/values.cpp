@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "interp/textfile.h"
 
@@ -20,13 +19,27 @@ size_t StorageSize(int type) {
 }
 
 namespace {
+// PCHAR and TEXT values are objects with resources of their own.
+void* NewObject(int type) {
+  if (type == kPChar) return new std::string();
+  return new TextFile();
+}
+
+void FreeObject(int type, void* storage) {
+  if (type == kPChar) {
+    delete static_cast<std::string*>(storage);
+  } else {
+    delete static_cast<TextFile*>(storage);
+  }
+}
+
 // Chunks double from 256 bytes (room for the largest plain value) up to 16 KiB.
 size_t ChunkBytes(size_t index) { return size_t{256} << std::min<size_t>(index, 6); }
 }  // namespace
 
 void* StorageList::Add(int type) {
   if (type == kPChar || type == kText) {
-    void* p = NewStorage(type);
+    void* p = NewObject(type);
     objects_.push_back({type, p});
     return p;
   }
@@ -49,28 +62,13 @@ void* StorageList::TakeZeroed(size_t size) {
 }
 
 void StorageList::Release() {
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) FreeStorage(it->type, it->ptr);
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) FreeObject(it->type, it->ptr);
   objects_.clear();
   chunk_ = 0;
   used_ = 0;
 }
 
-void* NewStorage(int type) {
-  if (type == kPChar) return new std::string();
-  if (type == kText) return new TextFile();
-  // Zeroed, and large enough for any alignment of the value's type.
-  return new (std::align_val_t{8}) uint8_t[StorageSize(type)]();
-}
 
-void FreeStorage(int type, void* storage) {
-  if (type == kPChar) {
-    delete static_cast<std::string*>(storage);
-  } else if (type == kText) {
-    delete static_cast<TextFile*>(storage);
-  } else {
-    ::operator delete[](storage, std::align_val_t{8});
-  }
-}
 
 double ReadNumber(int type, const void* storage) {
   switch (type) {

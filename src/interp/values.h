@@ -18,10 +18,6 @@ class TextFile;
 // The size of a plain value's block (PCHAR and TEXT values are objects).
 size_t StorageSize(int type);
 
-// A new, zeroed block for a value of the type: zero, the empty text, FALSE or NIL.
-void* NewStorage(int type);
-void FreeStorage(int type, void* storage);
-
 // Owns value blocks and releases them with itself. Plain values (numbers, STRING, CHAR,
 // BOOLEAN, POINTER) are cut from chunks that are kept when the list is released, so a list
 // that is used again (a call frame's) allocates nothing; PCHAR and TEXT values own resources

@@ -100,55 +100,40 @@ std::string ScriptInterpreter::OneCharacter(std::string text) {
 
 // variable ":=" expression [";"]
 void ScriptInterpreter::RunAssignment() {
-  if (IsNumericType(variables.current.varType)) {
-    RunNumericAssignment();
-    return;
-  }
   const VarRef target = CurrentVariable();
   ExpectToken(kTokAssign, ":=");
   if (target.type == kText) Raise(38);
-  AssignValue(target);
-  SkipIf(kTokSemicolon);
-}
-
-// The commonest statement, kept short: the sum hands up the token after it, so the optional
-// ";" needs no second look.
-void ScriptInterpreter::RunNumericAssignment() {
-  const VarRef target = CurrentVariable();
-  ExpectToken(kTokAssign, ":=");
-  int16_t next;
-  const double v = EvalSum(next);
-  StoreNumber(target.type, FindStorage(target), v);
-  if (next == kTokSemicolon) NextToken();
+  if (AssignValue(target) == kTokSemicolon) NextToken();
 }
 
 // The expression may read other variables, so the target is looked up again to store.
-void ScriptInterpreter::AssignValue(const VarRef& target) {
+// Returns the token after the value, which the evaluators have looked at already.
+int16_t ScriptInterpreter::AssignValue(const VarRef& target) {
+  int16_t next;
   switch (target.type) {
     case kPointer: {
       const uint32_t p = EvalPointer();
       *static_cast<uint32_t*>(FindStorage(target)) = p;
-      break;
+      return PeekToken();
     }
     case kBoolean: {
-      const bool b = EvalBoolean();
+      const bool b = EvalOrLevel(next);
       *static_cast<uint8_t*>(FindStorage(target)) = b ? 1 : 0;
-      break;
+      return next;
     }
     case kString:
     case kPChar:
     case kChar: {
       PooledText buffer(textPool_);
-      int16_t next;
       EvalTextInto(*buffer.text, next);
       if (target.type == kChar && buffer.text->size() != 1) Raise(20);
       StoreText(target.type, FindStorage(target), *buffer.text);
-      break;
+      return next;
     }
     default: {
-      const double v = EvalNumeric();
+      const double v = EvalSum(next);
       StoreNumber(target.type, FindStorage(target), v);
-      break;
+      return next;
     }
   }
 }

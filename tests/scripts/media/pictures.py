@@ -53,6 +53,18 @@ def read_png(path):
             "palette": palette, "colours_used": used}
 
 
+def cube_shot_problems(path, colour):
+    """A 640 x 480 snapshot that shows the cube in one colour on the background."""
+    png = read_png(path)
+    problems = []
+    if (png["width"], png["height"]) != (640, 480):
+        problems.append("shot.png is %dx%d" % (png["width"], png["height"]))
+    if png["colours_used"] != {0, colour}:
+        problems.append("shot.png uses colours %r, expected the cube in %d"
+                        % (png["colours_used"], colour))
+    return problems
+
+
 def skip_sub_blocks(data, at):
     while data[at]:
         at += 1 + data[at]

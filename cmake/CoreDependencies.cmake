@@ -1,0 +1,14 @@
+# What the program's core library needs, shared by the program's build, the micro-benchmarks
+# and the fuzz targets, which each build that library from the same sources.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED sdl2)
+find_package(PNG REQUIRED)
+find_package(GIF REQUIRED)
+find_package(Threads REQUIRED)
+
+function(vortan_core_dependencies target)
+  # SDL2 is loaded at run time when a window is first opened: only its headers are needed here.
+  target_include_directories(${target} PUBLIC ${SDL2_INCLUDE_DIRS})
+  target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER})
+  target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads ${CMAKE_DL_LIBS})
+endfunction()
