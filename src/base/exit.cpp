@@ -53,7 +53,8 @@ void PollStopSignals() {
 
 void Terminate(int code) { throw ProgramExit{code}; }
 
-void RunTimeError(int number) {
+void RunTimeError(RunTimeFault fault) {
+  const int number = static_cast<int>(fault);
   std::printf("Runtime error %d\n", number);
   Terminate(number);
 }
@@ -64,11 +65,11 @@ int RunGuarded(const std::function<void()>& body) {
     try {
       body();
     } catch (const std::bad_alloc&) {
-      RunTimeError(203);
+      RunTimeError(RunTimeFault::kOutOfMemory);
     } catch (const ProgramExit&) {
       throw;
     } catch (...) {
-      RunTimeError(217);
+      RunTimeError(RunTimeFault::kUnhandledFault);
     }
   } catch (const ProgramExit& e) {
     code = e.code;

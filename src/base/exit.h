@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "base/runtime_errors.h"
+
 namespace vortan {
 
 // Thrown by Terminate; caught only by the entry point.
@@ -22,7 +24,7 @@ void RunExitHooks();
 [[noreturn]] void Terminate(int code);
 
 // Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
-[[noreturn]] void RunTimeError(int number);
+[[noreturn]] void RunTimeError(RunTimeFault fault);
 
 // SIGINT and SIGTERM ask the run to stop; PollStopSignals ends it through Terminate with
 // exit code 128 + the signal's number, so that the exit hooks still flush the script's files.

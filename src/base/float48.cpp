@@ -12,9 +12,6 @@ namespace vortan {
 
 namespace {
 
-constexpr int kRangeError = 205;
-constexpr int kTruncError = 207;
-
 // A double carries 52 fraction bits, a Float48 39: the low 13 are rounded away.
 constexpr int kDoubleFractionBits = 52;
 constexpr int kFractionBits = 39;
@@ -81,25 +78,25 @@ bool Float48::TryFromDouble(double value, Float48& out) {
 
 Float48 Float48::FromDouble(double value) {
   Float48 result;
-  if (!TryFromDouble(value, result)) RunTimeError(kRangeError);
+  if (!TryFromDouble(value, result)) RunTimeError(RunTimeFault::kFloatOverflow);
   return result;
 }
 
 double RoundToFloat48(double value) {
   uint64_t bits = 0;
-  if (!RoundDoubleBits(value, bits)) RunTimeError(kRangeError);
+  if (!RoundDoubleBits(value, bits)) RunTimeError(RunTimeFault::kFloatOverflow);
   return std::bit_cast<double>(bits);
 }
 
 double CheckRange(double value) {
   // Written so that a NaN fails the test as well.
-  if (!(std::fabs(value) < 0x1p127)) RunTimeError(kRangeError);
+  if (!(std::fabs(value) < 0x1p127)) RunTimeError(RunTimeFault::kFloatOverflow);
   return value;
 }
 
 int32_t TruncToLongint(double value) {
   // Anything strictly between these two truncates into the 32-bit range; NaN fails both.
-  if (!(value > -2147483649.0 && value < 2147483648.0)) RunTimeError(kTruncError);
+  if (!(value > -2147483649.0 && value < 2147483648.0)) RunTimeError(RunTimeFault::kInvalidTruncation);
   return static_cast<int32_t>(value);
 }
 

@@ -10,7 +10,6 @@ namespace vortan {
 
 namespace {
 
-constexpr int kHeapOverflow = 203;
 // What the host spends to keep a block besides its bytes, charged to the heap so that even
 // empty blocks cannot be taken without end.
 constexpr std::size_t kBlockOverheadBytes = 64;
@@ -36,7 +35,7 @@ BlockHeap& Heap() {
 // must end with the heap-overflow error, not be killed by the system for its memory use.
 uint32_t AllocateBlock(uint16_t size) {
   BlockHeap& heap = Heap();
-  if (heap.liveBytes + ChargeOf(size) > kScriptHeapBytes) RunTimeError(kHeapOverflow);
+  if (heap.liveBytes + ChargeOf(size) > kScriptHeapBytes) RunTimeError(RunTimeFault::kOutOfMemory);
   // Handles are not reused, so that a stale handle can never name a newer block.
   if (heap.nextHandle == 0) return 0;
   const uint32_t handle = heap.nextHandle;

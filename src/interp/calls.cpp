@@ -25,7 +25,7 @@ void ScriptInterpreter::EnsureHeader(RoutineRecord& routine) {
 int16_t ScriptInterpreter::ReadParamType() {
   NextToken();
   const int16_t type = TypeFromKeyword(Token);
-  if (type == kNone || type == kText) Raise(21);
+  if (type == kNone || type == kText) Raise(Error::kUnknownType);
   return type;
 }
 
@@ -57,9 +57,9 @@ void ScriptInterpreter::ParseHeader(RoutineRecord& routine) {
   SkipIf(kTokSemicolon);
   if (external) {
     NextToken();
-    if (Token != kTokModule) Raise(2);
+    if (Token != kTokModule) Raise(Error::kModuleExpected);
     NextToken();
-    if (Token != kTokString) Raise(2);
+    if (Token != kTokString) Raise(Error::kModuleExpected);
     routine.moduleName.Set(TokenText);
     routine.callConvention = convention;
     SkipIf(kTokSemicolon);
@@ -165,8 +165,8 @@ bool ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
 
 void* ScriptInterpreter::ReadByReferenceArgument(int16_t paramType) {
   NextToken();
-  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
-  if (variables.current.varType != paramType) Raise(26);
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(Error::kVariableExpected);
+  if (variables.current.varType != paramType) Raise(Error::kVariableExpected);
   return variables.current.valuePtr;
 }
 
@@ -208,7 +208,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
-  if (!CallSucceeded) Raise(27);
+  if (!CallSucceeded) Raise(Error::kFunctionFailed);
 }
 
 // Every argument is evaluated in the caller's context before the callee's parameters exist.
@@ -216,7 +216,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   CallFrame& frame = AcquireFrame();
   for (const ParamRecord& p : ParamsOf(routine)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
-  if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(202);
+  if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
 
   frame.previous = CurrentFrame;
   frame.resultType = routine.resultType;

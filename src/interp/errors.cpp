@@ -1,5 +1,7 @@
 // Every fault the interpreter detects leaves through here: a code becomes its message, the
 // message is reported with the line and position, and the run ends with exit code 100.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "base/exit.h"
@@ -10,59 +12,28 @@ namespace vortan {
 namespace {
 constexpr size_t kMaxMessageLength = 255;
 
-// Codes 1 to 44; "%s" marks where the extra text goes.
-constexpr const char* kMessages[] = {
-    nullptr,
-    "Procedure %s not defined.",
-    "Module Keyword or Name is Expected.",
-    "Module %s Could not be loaded.",
-    "Dynamic Function %s Not Found.",
-    "String is not terminated on this line.",
-    "Improper place for \".\".",
-    "Multiple E characters are not allowed.",
-    "Syntax Error or Illegal statement.",
-    "Remark not closed before end of file.",
-    "Internal : Unbalanced Push/Pop position.",
-    "Expecting \")\" Character.",
-    "Variable Type Mismatch, Numeric expected.",
-    "Expression Type Mismatch, Numeric expected.",
-    "Function Type Mismatch, Numeric expected.",
-    "%s - Duplicate Symbol Definition.",
-    "EndVar Token Expected.",
-    "Expression Type Mismatch, Pointer expected.",
-    "Expression Type Mismatch, String expected.",
-    "Expression Type Mismatch, Boolean expected.",
-    "Expression Type Mismatch, Char expected.",
-    "Unknown Type",
-    "%s Expected.",
-    "Variable Type Mismatch, String expected.",
-    "Function Type Mismatch, String expected.",
-    "Can not assign a value to a constant.",
-    "Variable Expected.",
-    "Function Execution Failed.",
-    "Opeartor Expected.",
-    "Function Type Mismatch, Boolean expected.",
-    "Var Type Mismatch, Boolean expected.",
-    "Endif Expected.",
-    "Un-Balanced Loop/Call - Last Was Not While.",
-    "EndWhile or WEND Expected.",
-    "To or Downto Expected.",
-    "Un-Balanced Loop/Call - Last Was Not For.",
-    "EndFor Expected.",
-    "Un-Balanced Loop/Call - Last Was Not Repeat.",
-    "Variable Type Mismatch, File expected.",
-    "SysProc Not Implemented Yet.",
-    "Can Not Read This Variable Type.",
-    "Can Not Continue Un-recognized Loop.",
-    "String or Numeric Expression expected.",
-    "Variable Type Mismatch, Pointer expected.",
-    "Function Type Mismatch, Pointer expected.",
-};
-constexpr int kMessageCount = static_cast<int>(std::size(kMessages));
+constexpr int kLargestCode = [] {
+  int largest = 0;
+#define VORTAN_ERROR_CODE(code, name, message) largest = std::max(largest, code);
+  VORTAN_INTERPRETER_ERRORS(VORTAN_ERROR_CODE)
+#undef VORTAN_ERROR_CODE
+  return largest;
+}();
+
+// Indexed by code; codes the list leaves out have no message.
+constexpr auto kMessages = [] {
+  std::array<const char*, kLargestCode + 1> messages{};
+#define VORTAN_ERROR_MESSAGE(code, name, message) messages[code] = message;
+  VORTAN_INTERPRETER_ERRORS(VORTAN_ERROR_MESSAGE)
+#undef VORTAN_ERROR_MESSAGE
+  return messages;
+}();
+constexpr int kMessageCount = static_cast<int>(kMessages.size());
 }  // namespace
 
-std::string ErrorMessage(int code, std::string_view extra) {
-  if (code < 1 || code >= kMessageCount) return "Unknown Error";
+std::string ErrorMessage(Error error, std::string_view extra) {
+  const int code = static_cast<int>(error);
+  if (code < 1 || code >= kMessageCount || kMessages[code] == nullptr) return "Unknown Error";
   std::string_view pattern = kMessages[code];
   std::string message;
   if (size_t at = pattern.find("%s"); at != std::string_view::npos) {
@@ -74,12 +45,12 @@ std::string ErrorMessage(int code, std::string_view extra) {
   return message;
 }
 
-void ScriptInterpreter::RaiseError(int code, std::string_view extra) {
+void ScriptInterpreter::RaiseError(Error code, std::string_view extra) {
   ReportError(ErrorMessage(code, extra));
   Terminate(100);  // not reached: a report ends the run
 }
 
-void ScriptInterpreter::Raise(int code, std::string_view extra) {
+void ScriptInterpreter::Raise(Error code, std::string_view extra) {
   RaiseError(code, extra);
   Terminate(100);
 }

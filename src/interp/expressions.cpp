@@ -103,13 +103,13 @@ double ScriptInterpreter::EvalTerm(int16_t& next) {
 double ScriptInterpreter::ApplyTermOperator(int16_t op, double left, double right) {
   if (op == kTokStar) return CheckRange(left * right);
   if (op == kTokSlash) {
-    if (right == 0) RunTimeError(200);
+    if (right == 0) RunTimeError(RunTimeFault::kDivisionByZero);
     return CheckRange(left / right);
   }
   // "%": both sides truncated to 32 bits, the right one first; the sign is the left one's.
   const int64_t divisor = TruncToLongint(right);
   const int64_t dividend = TruncToLongint(left);
-  if (divisor == 0) RunTimeError(200);
+  if (divisor == 0) RunTimeError(RunTimeFault::kDivisionByZero);
   return static_cast<double>(dividend % divisor);
 }
 
@@ -139,7 +139,7 @@ double ScriptInterpreter::EvalFactor() {
   int16_t next;
   const double v = EvalSum(next);
   NextToken();
-  if (Token != kTokRParen) Raise(11);
+  if (Token != kTokRParen) Raise(Error::kRightParenExpected);
   return v;
 }
 
@@ -149,7 +149,7 @@ double ScriptInterpreter::EvalNumericPrimary() {
     case kTokLocalVar:
     case kTokGlobalVar: {
       const VariableRecord& r = variables.current;
-      if (!IsNumericType(r.varType)) Raise(12);
+      if (!IsNumericType(r.varType)) Raise(Error::kNumericVariableExpected);
       return ReadNumber(r.varType, r.valuePtr);
     }
     case kTokReal:
@@ -158,12 +158,12 @@ double ScriptInterpreter::EvalNumericPrimary() {
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
-      if (!IsNumericType(routine.resultType)) Raise(14);
+      if (!IsNumericType(routine.resultType)) Raise(Error::kNumericFunctionExpected);
       CallRoutine(routine);
       return NumericResult(routine.resultType);
     }
     default:
-      Raise(13);
+      Raise(Error::kNumericExpressionExpected);
   }
 }
 
@@ -171,7 +171,7 @@ double ScriptInterpreter::EvalNumericPrimary() {
 double ScriptInterpreter::LiteralValue() {
   double value;
   const bool valid = lastLexeme_ ? LiteralOf(*lastLexeme_, value) : ParseNumberLiteral(std::string(TokenText), value);
-  if (!valid) Raise(13);
+  if (!valid) Raise(Error::kNumericExpressionExpected);
   return value;
 }
 
@@ -208,7 +208,7 @@ void ScriptInterpreter::EvalTextInto(std::string& s, int16_t& next) {
   while ((next = PeekToken()) == kTokPlus) {
     NextToken();
     AppendTextPrimary(s);
-    if (s.size() > kMaxTextLength) RunTimeError(203);
+    if (s.size() > kMaxTextLength) RunTimeError(RunTimeFault::kOutOfMemory);
   }
 }
 
@@ -232,20 +232,20 @@ void ScriptInterpreter::AppendTextOperand(std::string& out) {
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
-      if (!IsTextType(routine.resultType)) Raise(24);
+      if (!IsTextType(routine.resultType)) Raise(Error::kStringFunctionExpected);
       CallRoutine(routine);
       AppendTextResult(routine.resultType, out);
       return;
     }
     default:
-      Raise(18);
+      Raise(Error::kStringExpressionExpected);
   }
 }
 
 // A STRING variable may be indexed: position 0 is the length byte. An index outside the
 // storage gives the character with code 0.
 void ScriptInterpreter::AppendTextOfVariable(const VarRef& v, std::string& out) {
-  if (!IsTextType(v.type)) Raise(23);
+  if (!IsTextType(v.type)) Raise(Error::kStringVariableExpected);
   if (v.type != kString || PeekToken() != kTokLBracket) {
     AppendText(v.type, v.storage, out);
     return;
@@ -332,7 +332,7 @@ bool ScriptInterpreter::EvalAtom(int16_t& next) {
 int16_t ScriptInterpreter::ReadRelation(bool pointers) {
   NextToken();
   const int16_t op = Token;
-  if (!IsRelation(op) || (pointers && op != kTokEqual && op != kTokNotEqual)) Raise(28);
+  if (!IsRelation(op) || (pointers && op != kTokEqual && op != kTokNotEqual)) Raise(Error::kOperatorExpected);
   return op;
 }
 
@@ -368,19 +368,19 @@ bool ScriptInterpreter::EvalBooleanPrimary() {
     case kTokLocalVar:
     case kTokGlobalVar: {
       const VariableRecord& r = variables.current;
-      if (r.varType != kBoolean) Raise(30);
+      if (r.varType != kBoolean) Raise(Error::kBooleanVariableExpected);
       return *static_cast<const uint8_t*>(r.valuePtr) != 0;
     }
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
-      if (routine.resultType != kBoolean) Raise(29);
+      if (routine.resultType != kBoolean) Raise(Error::kBooleanFunctionExpected);
       CallRoutine(routine);
       return ResultArea.boolean;
     }
     case kTokTrue: return true;
     case kTokFalse: return false;
-    default: Raise(19);
+    default: Raise(Error::kBooleanExpressionExpected);
   }
 }
 
@@ -392,18 +392,18 @@ uint32_t ScriptInterpreter::EvalPointer() {
     case kTokLocalVar:
     case kTokGlobalVar: {
       const VariableRecord& r = variables.current;
-      if (r.varType != kPointer) Raise(43);
+      if (r.varType != kPointer) Raise(Error::kPointerVariableExpected);
       return *static_cast<const uint32_t*>(r.valuePtr);
     }
     case kTokRoutine: {
       RoutineRecord routine = routines.current;
       EnsureHeader(routine);
-      if (routine.resultType != kPointer) Raise(44);
+      if (routine.resultType != kPointer) Raise(Error::kPointerFunctionExpected);
       CallRoutine(routine);
       return ResultArea.pointer;
     }
     case kTokNil: return 0;
-    default: Raise(17);
+    default: Raise(Error::kPointerExpressionExpected);
   }
 }
 

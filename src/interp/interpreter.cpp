@@ -36,7 +36,7 @@ void ScriptInterpreter::Idle() {}
 
 void ScriptInterpreter::RunProcedure(std::string_view name) {
   std::string callName(CutName(name));
-  if (!routines.FindRoutine(UpperName(callName))) Raise(1, callName);
+  if (!routines.FindRoutine(UpperName(callName))) Raise(Error::kProcedureNotDefined, callName);
   RoutineRecord routine = routines.current;
   PushFrame(callName, 0);
   CallLevel = 0;
@@ -50,7 +50,7 @@ void ScriptInterpreter::CallProcedure(std::string_view name) {
   std::string callName(CutName(name));
   RoutineRecord saved = routines.current;
   std::string upper = UpperName(callName);
-  if (!routines.FindRoutine(upper)) Raise(1, callName);
+  if (!routines.FindRoutine(upper)) Raise(Error::kProcedureNotDefined, callName);
   RoutineRecord routine = routines.current;
   PushFrame(upper, routine.resultType);
   ++CallLevel;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/type_codes.h"
+#include "interp/error_codes.h"
 #include "interp/lexeme_cache.h"
 #include "interp/numeric_cache.h"
 #include "interp/registry.h"
@@ -86,7 +87,7 @@ class ScriptInterpreter {
   // The nine operations, in slot order.
   virtual void RegisterSystemProcs();
   [[noreturn]] virtual void ReportError(std::string_view message);
-  [[noreturn]] virtual void RaiseError(int code, std::string_view extra = {});
+  [[noreturn]] virtual void RaiseError(Error code, std::string_view extra = {});
   virtual void RunProcedure(std::string_view name);
   virtual void CallProcedure(std::string_view name);
   virtual void ExecSystemProc();
@@ -146,7 +147,7 @@ class ScriptInterpreter {
 
  private:
   // RaiseError through the object's own type, for call sites that must not go on.
-  [[noreturn]] void Raise(int code, std::string_view extra = {});
+  [[noreturn]] void Raise(Error code, std::string_view extra = {});
 
   // Tokenizer.
   void FetchLine();
@@ -163,7 +164,7 @@ class ScriptInterpreter {
   Lexeme& FindLexemeHere();
   Lexeme& ScanLexeme();
   void ScanRaw();
-  void LexError(int code);
+  void LexError(Error code);
   bool IsUnreadable(const Lexeme& lexeme) const { return &lexeme == &unreadable_; }
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are
   // now; the record found is left in the table's current buffer, as a look-up would.
@@ -199,9 +200,9 @@ class ScriptInterpreter {
   void SkipIf(int16_t code);
   void RunIf();
   void StoreNewLoop(int16_t kind);
-  LoopRecord InnermostLoop(int16_t kind, int error);
+  LoopRecord InnermostLoop(int16_t kind, Error error);
   void LearnLoopEnd(LoopRecord& loop);
-  void LeaveLoop(const SkipSets& sets, int16_t closer, int error);
+  void LeaveLoop(const SkipSets& sets, int16_t closer, Error error);
   void RunWhile();
   void TestWhile();
   void RunWend();
@@ -358,7 +359,7 @@ bool ParseNumberLiteral(const std::string& text, double& value);
 double PowerOf(double a, double b);
 
 // The message of an error code, with the extra text where the message takes it.
-std::string ErrorMessage(int code, std::string_view extra);
+std::string ErrorMessage(Error code, std::string_view extra);
 
 // Upper-cases the letters a to z only.
 std::string UpperName(std::string_view name);

@@ -65,7 +65,7 @@ void ScriptInterpreter::RunStatement(int16_t t) {
     case kTokSwitch: RunSwitch(); break;
     default:
       TextFile::ConsoleOutput().WriteLineEnd();
-      Raise(8);
+      Raise(Error::kSyntaxError);
   }
 }
 
@@ -123,7 +123,7 @@ void ScriptInterpreter::GoTo(const ReadingPoint& point) {
 
 bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
   NextToken();
-  if (Token != code) Raise(22, text);
+  if (Token != code) Raise(Error::kTokenExpected, text);
   return true;
 }
 
@@ -149,7 +149,7 @@ void ScriptInterpreter::RunIf() {
   if (Token == kTokElse) {
     RunStatements(TokenSet{kTokEndif, kTokReturn});
   } else if (Token != kTokEndif) {
-    Raise(31);
+    Raise(Error::kEndifExpected);
   }
 }
 
@@ -166,7 +166,7 @@ void ScriptInterpreter::StoreNewLoop(int16_t kind) {
   r.endLine = 0;
 }
 
-LoopRecord ScriptInterpreter::InnermostLoop(int16_t kind, int error) {
+LoopRecord ScriptInterpreter::InnermostLoop(int16_t kind, Error error) {
   if (!loops.FindLoop(LoopDepth) || loops.current.loopKind != kind) Raise(error);
   return loops.current;
 }
@@ -181,7 +181,7 @@ void ScriptInterpreter::LearnLoopEnd(LoopRecord& loop) {
 }
 
 // Leaves the innermost loop: a jump when its end is known, else a skip to its closing keyword.
-void ScriptInterpreter::LeaveLoop(const SkipSets& sets, int16_t closer, int error) {
+void ScriptInterpreter::LeaveLoop(const SkipSets& sets, int16_t closer, Error error) {
   LoopRecord loop{};
   loops.FindLoop(LoopDepth);
   loop = loops.current;
@@ -203,11 +203,11 @@ void ScriptInterpreter::RunWhile() {
 
 void ScriptInterpreter::TestWhile() {
   if (EvalBoolean()) return;
-  LeaveLoop(kSkipWhile, kTokWend, 33);
+  LeaveLoop(kSkipWhile, kTokWend, Error::kWendExpected);
 }
 
 void ScriptInterpreter::RunWend() {
-  LoopRecord loop = InnermostLoop(kTokWhile, 32);
+  LoopRecord loop = InnermostLoop(kTokWhile, Error::kLastWasNotWhile);
   LearnLoopEnd(loop);
   JumpTo(loop.startLine, loop.startColumn);
   TestWhile();
@@ -215,9 +215,9 @@ void ScriptInterpreter::RunWend() {
 
 void ScriptInterpreter::RunFor() {
   NextToken();
-  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(Error::kVariableExpected);
   const VarRef control = CurrentVariable();
-  if (!IsNumericType(control.type)) Raise(12);
+  if (!IsNumericType(control.type)) Raise(Error::kNumericVariableExpected);
   ExpectToken(kTokAssign, ":=");
   StoreNewLoop(kTokFor);
   LoopRecord loop = loops.current;
@@ -231,7 +231,7 @@ void ScriptInterpreter::RunFor() {
   } else if (Token == kTokDownto) {
     step = -1.0;
   } else {
-    Raise(34);
+    Raise(Error::kToOrDowntoExpected);
   }
   loop.forLimit = Float48::FromDouble(EvalNumeric());
   if (NextIs(kTokStep)) {
@@ -252,7 +252,7 @@ double ScriptInterpreter::ReadControlVariable(const LoopRecord& loop, VarRef& co
   VarRef& known = controlVariable_;
   if (known.generation != variables.Generation() || known.scope != loop.controlScope ||
       !(known.name == loop.controlVar)) {
-    if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) Raise(26);
+    if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) Raise(Error::kVariableExpected);
     known = CurrentVariable();
   }
   control = known;
@@ -265,7 +265,7 @@ void ScriptInterpreter::TestFor(const LoopRecord& loop) {
   const double limit = loop.forLimit.ToDouble();
   const bool goOn = loop.forStep.ToDouble() > 0 ? value <= limit : value >= limit;
   if (goOn) return;
-  LeaveLoop(kSkipFor, kTokEndfor, 36);
+  LeaveLoop(kSkipFor, kTokEndfor, Error::kEndforExpected);
 }
 
 // A REAL control variable keeps the exact sum; integer types are truncated to their width.
@@ -276,7 +276,7 @@ void ScriptInterpreter::StepForVariable(const LoopRecord& loop) {
 }
 
 void ScriptInterpreter::RunEndFor() {
-  LoopRecord loop = InnermostLoop(kTokFor, 35);
+  LoopRecord loop = InnermostLoop(kTokFor, Error::kLastWasNotFor);
   LearnLoopEnd(loop);
   StepForVariable(loop);
   JumpTo(loop.startLine, loop.startColumn);
@@ -289,7 +289,7 @@ void ScriptInterpreter::RunRepeat() {
 }
 
 void ScriptInterpreter::RunUntil() {
-  const LoopRecord loop = InnermostLoop(kTokRepeat, 37);
+  const LoopRecord loop = InnermostLoop(kTokRepeat, Error::kLastWasNotRepeat);
   if (!EvalBoolean()) {
     JumpTo(loop.startLine, loop.startColumn);
     return;
@@ -299,7 +299,7 @@ void ScriptInterpreter::RunUntil() {
 }
 
 void ScriptInterpreter::RunContinue() {
-  if (!loops.FindLoop(LoopDepth)) Raise(41);
+  if (!loops.FindLoop(LoopDepth)) Raise(Error::kUnrecognisedLoop);
   const LoopRecord loop = loops.current;
   if (loop.loopKind == kTokWhile) {
     JumpTo(loop.startLine, loop.startColumn);
@@ -309,7 +309,7 @@ void ScriptInterpreter::RunContinue() {
     JumpTo(loop.startLine, loop.startColumn);
     TestFor(loop);
   } else {
-    Raise(41);
+    Raise(Error::kUnrecognisedLoop);
   }
 }
 

@@ -26,7 +26,7 @@ void ScriptInterpreter::RunSwitch() {
     numeric = false;
     text = EvalText();
   } else {
-    Raise(42);
+    Raise(Error::kStringOrNumericExpected);
   }
   SkipIf(kTokOf);
   if (!RunBranches(numeric, selector, text)) return;

@@ -60,7 +60,7 @@ void ScriptInterpreter::RunWrite(bool lineEnd) {
       out->WriteText(aligned ? RightAligned(std::move(text), TruncToLongint(width)) : text);
     } else if (IsItemAhead()) {
       NextToken();
-      Raise(42);  // a BOOLEAN, POINTER or TEXT item cannot be written
+      Raise(Error::kStringOrNumericExpected);  // a BOOLEAN, POINTER or TEXT item cannot be written
     }
     SkipIf(kTokComma);
   } while (IsItemAhead());
@@ -88,7 +88,7 @@ void ScriptInterpreter::RunRead(bool lineEnd) {
     SkipIf(kTokComma);
   }
   NextToken();
-  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(Error::kVariableExpected);
   ReadInto(*source, CurrentVariable());
   if (lineEnd) source->SkipLine();
   ExpectToken(kTokRParen, ")");
@@ -99,7 +99,7 @@ void ScriptInterpreter::RunRead(bool lineEnd) {
 void ScriptInterpreter::ReadInto(TextFile& source, const VarRef& target) {
   const bool readable = target.type == kString || target.type == kPChar || target.type == kChar ||
                         IsNumericType(target.type);
-  if (!readable) Raise(40);
+  if (!readable) Raise(Error::kCannotReadType);
   if (PendingIoResult() != kIoOk) return;
   switch (target.type) {
     case kString: StoreText(kString, target.storage, source.ReadLineRest()); break;
@@ -114,7 +114,7 @@ void ScriptInterpreter::ReadInto(TextFile& source, const VarRef& target) {
     case kWord:
     case kByte:
     case kLongint: StoreNumber(target.type, target.storage, source.ReadInteger()); break;
-    default: Raise(40);
+    default: Raise(Error::kCannotReadType);
   }
 }
 
@@ -128,36 +128,36 @@ void ScriptInterpreter::ExecSystemProc() {
     case 6: SysClose(); break;
     case 7: SysIncDec(false); break;
     case 8: SysIncDec(true); break;
-    default: Raise(39);
+    default: Raise(Error::kSysProcNotImplemented);
   }
 }
 
 void ScriptInterpreter::SysAssign() {
   NextToken();
-  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(38);
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(Error::kFileVariableExpected);
   const VarRef file = CurrentVariable();
   SkipIf(kTokComma);
   const std::string name = EvalText();
-  if (file.type != kText) Raise(38);
+  if (file.type != kText) Raise(Error::kFileVariableExpected);
   AsTextFile(file.storage).Assign(name);
 }
 
 void ScriptInterpreter::SysOpen(int number) {
   NextToken();
-  if ((Token != kTokLocalVar && Token != kTokGlobalVar) || variables.current.varType != kText) Raise(38);
+  if ((Token != kTokLocalVar && Token != kTokGlobalVar) || variables.current.varType != kText) Raise(Error::kFileVariableExpected);
   TextFile& file = FileOfVariable();
   const int code = number == 2 ? file.Reset() : (number == 3 ? file.Rewrite() : file.Append());
   ResultArea.byte = static_cast<uint8_t>(code);
 }
 
 void ScriptInterpreter::SysClose() {
-  if (!IsFileAhead()) Raise(38);
+  if (!IsFileAhead()) Raise(Error::kFileVariableExpected);
   NextToken();
   ResultArea.byte = static_cast<uint8_t>(FileOfVariable().Close());
 }
 
 void ScriptInterpreter::SysEof() {
-  if (!IsFileAhead()) Raise(38);
+  if (!IsFileAhead()) Raise(Error::kFileVariableExpected);
   NextToken();
   ResultArea.boolean = FileOfVariable().Eof();
 }
@@ -165,9 +165,9 @@ void ScriptInterpreter::SysEof() {
 // The variable is taken first, so the amount may read other variables. Integer types wrap.
 void ScriptInterpreter::SysIncDec(bool decrement) {
   NextToken();
-  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(26);
+  if (Token != kTokLocalVar && Token != kTokGlobalVar) Raise(Error::kVariableExpected);
   const VarRef target = CurrentVariable();
-  if (!IsNumericType(target.type)) Raise(12);
+  if (!IsNumericType(target.type)) Raise(Error::kNumericVariableExpected);
   SkipIf(kTokComma);
   double amount = IsNumericAhead() ? EvalNumeric() : 1.0;
   if (decrement) amount = -amount;

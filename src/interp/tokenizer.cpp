@@ -199,7 +199,7 @@ int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
 // A fault in the text itself. While a remembered shape looks ahead, the fault is only noted:
 // the expression is then read the long way, and the fault is reported if and when the
 // token is really read, after whatever that reading does first.
-void ScriptInterpreter::LexError(int code) {
+void ScriptInterpreter::LexError(Error code) {
   if (!lookingAhead_) Raise(code);
   lexFailed_ = true;
 }
@@ -226,7 +226,7 @@ void ScriptInterpreter::ReadStringLiteral() {
     }
   }
   TokenText = scanText_;
-  LexError(5);
+  LexError(Error::kStringNotTerminated);
 }
 
 // A sign may follow the exponent mark at any distance, once.
@@ -241,12 +241,12 @@ void ScriptInterpreter::ReadNumberLiteral() {
     char c = LineText[LinePos - 1];
     if (IsDigit(c)) continue;
     if (c == '.') {
-      if (point || exponent) return LexError(6);
+      if (point || exponent) return LexError(Error::kImproperPoint);
       point = true;
       continue;
     }
     if (c == 'E' || c == 'e') {
-      if (exponent) return LexError(7);
+      if (exponent) return LexError(Error::kMultipleExponents);
       exponent = true;
       continue;
     }
@@ -283,7 +283,7 @@ void ScriptInterpreter::SkipRemark() {
       if (LineNo > LineCount) {
         LineText = {};
         Token = kTokEnd;
-        return LexError(9);
+        return LexError(Error::kRemarkNotClosed);
       }
       LinePos = 1;
       FetchLine();
@@ -302,7 +302,7 @@ void ScriptInterpreter::PushPosition() {
 }
 
 void ScriptInterpreter::PopPosition() {
-  if (PositionStack.empty()) Raise(10);
+  if (PositionStack.empty()) Raise(Error::kUnbalancedPushPop);
   SavedPosition& top = PositionStack.back();
   LineNo = top.line;
   Token = top.token;

@@ -26,16 +26,16 @@ void ScriptInterpreter::Declare(int16_t scope) {
   while (!NextIs(kTokEndvar)) {
     NextToken();
     if (Token == kTokLocalVar || Token == kTokGlobalVar) {
-      if (variables.FindVariable(scope, TokenText)) Raise(15, TokenText);
+      if (variables.FindVariable(scope, TokenText)) Raise(Error::kDuplicateSymbol, TokenText);
     } else if (Token != kTokUnknown) {
-      Raise(16);
+      Raise(Error::kEndVarExpected);
     }
     const std::string name(TokenText);
     ExpectToken(kTokColon, ":");
     if (NextIs(kTokArray)) continue;  // arrays are not supported: the next round rejects ARRAY
     NextToken();
     const int16_t type = TypeFromKeyword(Token);
-    if (type == kNone) Raise(21);
+    if (type == kNone) Raise(Error::kUnknownType);
     void* storage = NewScopedStorage(scope, type);
     if (NextIs(kTokEqual)) {
       NextToken();
@@ -94,7 +94,7 @@ void ScriptInterpreter::EvaluateInto(int16_t type, void* storage) {
 }
 
 std::string ScriptInterpreter::OneCharacter(std::string text) {
-  if (text.size() != 1) Raise(20);
+  if (text.size() != 1) Raise(Error::kCharExpressionExpected);
   return text;
 }
 
@@ -102,7 +102,7 @@ std::string ScriptInterpreter::OneCharacter(std::string text) {
 void ScriptInterpreter::RunAssignment() {
   const VarRef target = CurrentVariable();
   ExpectToken(kTokAssign, ":=");
-  if (target.type == kText) Raise(38);
+  if (target.type == kText) Raise(Error::kFileVariableExpected);
   if (AssignValue(target) == kTokSemicolon) NextToken();
 }
 
@@ -126,7 +126,7 @@ int16_t ScriptInterpreter::AssignValue(const VarRef& target) {
     case kChar: {
       PooledText buffer(textPool_);
       EvalTextInto(*buffer.text, next);
-      if (target.type == kChar && buffer.text->size() != 1) Raise(20);
+      if (target.type == kChar && buffer.text->size() != 1) Raise(Error::kCharExpressionExpected);
       StoreText(target.type, FindStorage(target), *buffer.text);
       return next;
     }

@@ -169,13 +169,13 @@ class KeyedTable {
   }
 
   void Insert(size_t pos, const R& record) {
-    if (index_.size() >= static_cast<size_t>(kTableCapacityLimit)) RunTimeError(214);
+    if (index_.size() >= static_cast<size_t>(kTableCapacityLimit)) RunTimeError(RunTimeFault::kTableFull);
     if (index_.size() == index_.capacity()) index_.reserve(index_.size() + kTableGrowth);
     index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(pos), record);
   }
 
   const R& RecordAt(int i) const {
-    if (i < 0 || i >= static_cast<int>(index_.size())) RunTimeError(213);
+    if (i < 0 || i >= static_cast<int>(index_.size())) RunTimeError(RunTimeFault::kIndexOutOfRange);
     return index_[static_cast<size_t>(i)];
   }
 
