@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/decimal_text.h"
 #include "base/float48.h"
 #include "builtins/libraries.h"
 #include "builtins/memory.h"
@@ -164,73 +165,22 @@ void Pos() {
 
 // --- Number conversion ----------------------------------------------------------------------
 
-bool IsDigit(std::string_view s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
-bool IsOneOf(std::string_view s, size_t i, std::string_view set) {
-  return i < s.size() && set.find(s[i]) != std::string_view::npos;
-}
-
-// Checks s from start against [sign] digits ["." digits] [("E"|"e") [sign] digits].
-// Returns the 0-based place of the first character that does not fit (s.size() when the text
-// ends too early), or nothing when the whole rest of s is a number.
-std::optional<size_t> FindMisfit(std::string_view s, size_t i) {
-  auto digits = [&]() -> bool {
-    if (!IsDigit(s, i)) return false;
-    while (IsDigit(s, i)) ++i;
-    return true;
-  };
-  if (IsOneOf(s, i, "+-")) ++i;
-  if (!digits()) return i;
-  if (IsOneOf(s, i, ".")) {
-    ++i;
-    if (!digits()) return i;
-  }
-  if (IsOneOf(s, i, "Ee")) {
-    ++i;
-    if (IsOneOf(s, i, "+-")) ++i;
-    if (!digits()) return i;
-  }
-  if (i != s.size()) return i;
+// A number too small for any REAL is zero; one too large does not fit after its last
+// character. The number runs from the first non-blank to the end of the text.
+std::optional<size_t> ReadValNumber(std::string_view s, double& value) {
+  const size_t start = std::min(s.find_first_not_of(' '), s.size());
+  const DecimalReading reading = ReadDecimal(s.substr(start), {.digitsBothSidesOfPoint = true});
+  if (reading.misfit) return start + *reading.misfit;
+  value = reading.range == DecimalRange::kTooSmall ? 0.0 : reading.value;
+  Float48 unused;
+  if (reading.range == DecimalRange::kTooLarge || !Float48::TryFromDouble(value, unused)) return s.size();
   return std::nullopt;
 }
 
-// Whether a number that no double can hold is too small (rather than too large): its
-// mantissa's magnitude and its decimal exponent decide.
-bool UnderflowsDouble(std::string_view number) {
-  const size_t e = number.find_first_of("Ee");
-  if (e == std::string_view::npos) return false;
-  double mantissa = 0;
-  std::from_chars(number.data(), number.data() + e, mantissa);
-  long exponent = 0;
-  std::string_view digits = number.substr(e + 1);
-  const bool negative = !digits.empty() && digits[0] == '-';
-  for (char c : digits) {
-    if (c >= '0' && c <= '9') exponent = std::min(exponent * 10 + (c - '0'), 100000L);
-  }
-  if (negative) exponent = -exponent;
-  return std::log10(std::fabs(mantissa)) + static_cast<double>(exponent) < 0;
-}
-
-// Converts a text that has passed FindMisfit; false when it is beyond the Float48 range.
-bool ToFloat48Range(std::string_view number, double& value) {
-  if (!number.empty() && number[0] == '+') number.remove_prefix(1);
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    if (!UnderflowsDouble(number)) return false;
-    value = 0;
-  } else if (error != std::errc() || end != number.data() + number.size()) {
-    return false;
-  }
-  Float48 unused;
-  return Float48::TryFromDouble(value, unused);
-}
-
-// A number beyond the Float48 range is reported as not fitting after its last character.
 void Val() {
   const std::string s = ArgString(0);
-  const size_t start = std::min(s.find_first_not_of(' '), s.size());
-  std::optional<size_t> misfit = FindMisfit(s, start);
   double value = 0;
-  if (!misfit && !ToFloat48Range(std::string_view(s).substr(start), value)) misfit = s.size();
+  const std::optional<size_t> misfit = ReadValNumber(s, value);
   SetArgReal(1, misfit ? 0.0 : value);
   ResultArea.integer = static_cast<int16_t>(misfit ? *misfit + 1 : 0);
   Succeed();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/decimal_text.h"
 #include "interp/interpreter.h"
 #include "interp/relations.h"
 
@@ -15,11 +16,12 @@ double PowerOf(double a, double b) {
   return a < 0 ? -r : r;
 }
 
-// Numeric literals use the standard decimal conversion; a text it does not take fully is rejected.
-bool ParseNumberLiteral(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value) && std::fabs(value) < 0x1p127;
+// A literal too small for any REAL keeps its nearest double here and becomes zero only
+// where it is stored; one beyond the REAL range is no number.
+bool ParseNumberLiteral(std::string_view text, double& value) {
+  const DecimalReading reading = ReadDecimal(text, {.sign = false});
+  value = reading.value;
+  return reading.IsNumber() && std::isfinite(value) && std::fabs(value) < 0x1p127;
 }
 
 VarRef ScriptInterpreter::CurrentVariable() const {
@@ -170,7 +172,7 @@ double ScriptInterpreter::EvalNumericPrimary() {
 // The value of the number literal just read, converted the first time it is used.
 double ScriptInterpreter::LiteralValue() {
   double value;
-  const bool valid = lastLexeme_ ? LiteralOf(*lastLexeme_, value) : ParseNumberLiteral(std::string(TokenText), value);
+  const bool valid = lastLexeme_ ? LiteralOf(*lastLexeme_, value) : ParseNumberLiteral(TokenText, value);
   if (!valid) Raise(Error::kNumericExpressionExpected);
   return value;
 }

@@ -354,7 +354,7 @@ class ScriptInterpreter {
 };
 
 // The standard decimal conversion of a number literal; false for a text it does not take.
-bool ParseNumberLiteral(const std::string& text, double& value);
+bool ParseNumberLiteral(std::string_view text, double& value);
 // a POWER b: 1 or 0 for a = 0; exp(b * ln |a|), negated for a < 0.
 double PowerOf(double a, double b);
 

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "base/decimal_text.h"
 
 namespace vortan {
 
@@ -108,42 +110,11 @@ bool ParseInteger(std::string_view token, int32_t& value) {
   return true;
 }
 
-// Digits with an optional fraction and an optional exponent; at least one mantissa digit.
-bool IsRealSyntax(std::string_view text) {
-  size_t pos = SkipDigits(text, 0);
-  size_t mantissa_digits = pos;
-  if (pos < text.size() && text[pos] == '.') {
-    size_t fraction_end = SkipDigits(text, pos + 1);
-    mantissa_digits += fraction_end - pos - 1;
-    pos = fraction_end;
-  }
-  if (mantissa_digits == 0) return false;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    size_t exponent_end = SkipDigits(text, pos);
-    if (exponent_end == pos) return false;
-    pos = exponent_end;
-  }
-  return pos == text.size();
-}
-
+// A number too small for any REAL reads as zero; one too large is no number.
 bool ParseReal(std::string_view token, double& value) {
-  bool negative = TakeSign(token);
-  if (!IsRealSyntax(token)) return false;
-  double magnitude = 0.0;
-  auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), magnitude);
-  if (error == std::errc::result_out_of_range) {
-    // The token is short, so only the exponent can leave the range: a negative one is an
-    // underflow to zero, a positive one a number too large for any variable.
-    if (token.find("e-") == std::string_view::npos && token.find("E-") == std::string_view::npos) {
-      return false;
-    }
-    magnitude = 0.0;
-  } else if (error != std::errc() || end != token.data() + token.size()) {
-    return false;
-  }
-  value = negative ? -magnitude : magnitude;
+  const DecimalReading reading = ReadDecimal(token);
+  if (!reading.IsNumber() || reading.range == DecimalRange::kTooLarge) return false;
+  value = reading.range == DecimalRange::kTooSmall ? std::copysign(0.0, reading.value) : reading.value;
   return true;
 }
 

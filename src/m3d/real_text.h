@@ -9,34 +9,20 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/decimal_text.h"
 #include "base/float48.h"
 
 namespace vortan::m3d {
 
 enum class NumberText { kGood, kNotANumber, kOutOfRange };
 
-namespace detail {
-
-// Text that from_chars found too large or too small for a double: a magnitude too small is
-// zero, as it would be in the file's own format, whose smallest numbers are far larger.
-inline NumberText OutOfDoubleRange(std::string_view word, double& value) {
-  const double rough = std::strtod(std::string(word).c_str(), nullptr);
-  if (std::fabs(rough) >= 1) return NumberText::kOutOfRange;
-  value = 0;
-  return NumberText::kGood;
-}
-
-}  // namespace detail
-
-// A whole word must be the number; from_chars does not take a leading '+', so it is
-// skipped here. Infinities and NaNs are no coordinates and read as not a number.
+// A whole word must be the number. A magnitude too small for a double is zero, as it would
+// be in the file's own format, whose smallest numbers are far larger.
 inline NumberText ParseReal(std::string_view word, double& value) {
-  if (word.size() > 1 && word[0] == '+' && word[1] != '-') word.remove_prefix(1);
-  const char* end = word.data() + word.size();
-  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
-  if (ptr != end || word.empty()) return NumberText::kNotANumber;
-  if (ec == std::errc::result_out_of_range) return detail::OutOfDoubleRange(word, value);
-  if (ec != std::errc() || !std::isfinite(value)) return NumberText::kNotANumber;
+  const DecimalReading reading = ReadDecimal(word);
+  if (!reading.IsNumber()) return NumberText::kNotANumber;
+  if (reading.range == DecimalRange::kTooLarge) return NumberText::kOutOfRange;
+  value = reading.range == DecimalRange::kTooSmall ? 0.0 : reading.value;
   return NumberText::kGood;
 }
 
