@@ -34,7 +34,7 @@ class Interpreter3D : public ScriptInterpreter {
 // The one interpreter, for the 3-D command callbacks (they take no parameters).
 extern Interpreter3D* CurrentInterpreter;
 
-// The nine 3-D commands in registration order.
+// The 3-D commands, in the order they are registered.
 std::span<const CommandSpec> Object3DCommands();
 
 }  // namespace vortan

@@ -160,7 +160,7 @@ void Object3D::Apply() {
   MoveTo(0, 0, 0);
   for (int i = 1; i <= pointCount; ++i) points[i] = transform.TransformPoint(points[i]);
   projected = false;
-  transform.Init();
+  transform.Reset();
   position = {};
 }
 
@@ -178,7 +178,7 @@ void Object3D::Centre() {
 }
 
 void Object3D::Reset() {
-  transform.Init();
+  transform.Reset();
   projected = false;
 }
 

@@ -29,9 +29,9 @@ inline constexpr int kMaxObjectItems = 255;
 
 class Object3D {
  public:
-  // Init: identity placement, no points; reads no file.
+  // Identity placement and no points; the file is read only by Load.
   Object3D(std::string_view fileName, int colour);
-  virtual ~Object3D();  // Done
+  virtual ~Object3D();
 
   virtual void Show();
   virtual void Hide();

@@ -12,7 +12,7 @@ int16_t RoundToInt16(double value) {
   return static_cast<int16_t>(rounded);
 }
 
-void Transform3D::Init() { *this = Transform3D{}; }
+void Transform3D::Reset() { *this = Transform3D{}; }
 
 void Transform3D::Translate(double dx, double dy, double dz) {
   m[3][0] += dx;

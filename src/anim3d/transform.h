@@ -29,7 +29,7 @@ class Transform3D {
   // m[row][column]: rows 0 to 2 the linear part, row 3 the translation.
   double m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
 
-  void Init();
+  void Reset();  // back to the identity placement
   void Translate(double dx, double dy, double dz);
   void TranslateX(double d);
   void TranslateY(double d);

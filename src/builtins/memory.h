@@ -18,7 +18,8 @@ uint32_t AllocateBlock(uint16_t size);
 // Releases the block; false when handle is not a live block or size is not its size.
 bool ReleaseBlock(uint32_t handle, uint16_t size);
 
-// Gives back every live block, as the end of the program does. Handles still are not reused.
+// Gives back every live block, so that a test starts from an empty heap. Handles given out
+// before are still not reused.
 void ReleaseAllBlocks();
 
 }  // namespace vortan

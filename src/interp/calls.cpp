@@ -136,7 +136,7 @@ const std::vector<ParamRecord>& ScriptInterpreter::ParamsOf(const RoutineRecord&
 }
 
 // Entered with the routine's name read; reads the arguments, runs or invokes the routine.
-bool ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
+void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   EnsureHeader(routine);
   if (argLists_.size() <= ArgListChain.size()) argLists_.push_back(std::make_unique<ArgumentList>());
   ArgumentList& list = *argLists_[ArgListChain.size()];
@@ -160,7 +160,6 @@ bool ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   routines.current = routine;
   ArgList = ArgListChain.back();
   ArgListChain.pop_back();
-  return true;
 }
 
 void* ScriptInterpreter::ReadByReferenceArgument(int16_t paramType) {

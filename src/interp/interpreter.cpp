@@ -46,21 +46,6 @@ void ScriptInterpreter::RunProcedure(std::string_view name) {
   RunStatements(TokenSet{});
 }
 
-void ScriptInterpreter::CallProcedure(std::string_view name) {
-  std::string callName(CutName(name));
-  RoutineRecord saved = routines.current;
-  std::string upper = UpperName(callName);
-  if (!routines.FindRoutine(upper)) Raise(Error::kProcedureNotDefined, callName);
-  RoutineRecord routine = routines.current;
-  PushFrame(upper, routine.resultType);
-  ++CallLevel;
-  PushPosition();
-  StartRoutineBody(routine);
-  RunStatements(TokenSet{kTokReturn, kTokEndProc});
-  FinishCall();
-  routines.current = saved;
-}
-
 // Moves to the routine's header, parses it the first time, and moves on to its body.
 void ScriptInterpreter::StartRoutineBody(RoutineRecord& routine) {
   JumpTo(routine.startLine, routine.startColumn);

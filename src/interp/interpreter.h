@@ -81,15 +81,17 @@ class TextFile;
 
 class ScriptInterpreter {
  public:
-  ScriptInterpreter();  // Init
-  virtual ~ScriptInterpreter();  // Done
+  // Creates the tables and enters the keywords, the math and string commands and the
+  // system procedures.
+  ScriptInterpreter();
+  virtual ~ScriptInterpreter();
 
-  // The nine operations, in slot order.
+  // What a derived interpreter may change: its own commands, how a report is shown, what it
+  // does with each line read and with the system procedures.
   virtual void RegisterSystemProcs();
   [[noreturn]] virtual void ReportError(std::string_view message);
   [[noreturn]] virtual void RaiseError(Error code, std::string_view extra = {});
   virtual void RunProcedure(std::string_view name);
-  virtual void CallProcedure(std::string_view name);
   virtual void ExecSystemProc();
   virtual void RegisterExtensions();
   virtual void LineHook(std::string_view line);
@@ -134,7 +136,6 @@ class ScriptInterpreter {
   LabelTable labels{"LBL"};
   RoutineTable routines{"PRC"};
   NameTable scriptRoutines{"PVT"};
-  NameTable modules{"MDL"};
   VariableTable variables{"VAR"};
   KeywordTable keywords{"CMD"};
   ParamTable params{"PRM"};
@@ -195,7 +196,7 @@ class ScriptInterpreter {
   void RunRoutineStatement();
   void SkipBlock(const SkipSets& sets);
   void AdvancePast(Lexeme& lexeme);
-  bool ExpectToken(int16_t code, std::string_view text);
+  void ExpectToken(int16_t code, std::string_view text);
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);
   void RunIf();
@@ -289,7 +290,7 @@ class ScriptInterpreter {
   int16_t ParseParameters(std::string_view routineName);
   ParamRecord Param(const RoutineRecord& routine, int number);
   const std::vector<ParamRecord>& ParamsOf(const RoutineRecord& routine);
-  bool CallRoutine(RoutineRecord& routine);  // a copy of the record, which the call may complete
+  void CallRoutine(RoutineRecord& routine);  // a copy of the record, which the call may complete
   void* ReadByReferenceArgument(int16_t paramType);
   void* ReadArgument(const ParamRecord& param, StorageList& values);
   void CallBuiltin(const RoutineRecord& routine, ArgumentList& list);

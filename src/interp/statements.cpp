@@ -121,10 +121,9 @@ void ScriptInterpreter::GoTo(const ReadingPoint& point) {
   lastLexeme_ = point.last;
 }
 
-bool ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
+void ScriptInterpreter::ExpectToken(int16_t code, std::string_view text) {
   NextToken();
   if (Token != code) Raise(Error::kTokenExpected, text);
-  return true;
 }
 
 // Both look for a keyword or an operator: a word is never one, so whatever the next word

@@ -119,7 +119,6 @@ class KeyedTable {
     Insert(index_.size(), transfer);
     ++generation_;
   }
-  int32_t RecordSize() const { return static_cast<int32_t>(sizeof(R)); }
   size_t Size() const { return index_.size(); }
   // Changes whenever a record is stored, removed or the table is cleared, so that a look-up
   // remembered together with the generation it was made in stays valid while they match.

@@ -140,7 +140,7 @@ TEST(Transform3DTest, InitGivesIdentityAfterAnyPlacement) {
   t.Translate(5, 6, 7);
   t.RotateY(33);
   t.Scale(2, 3, 4);
-  t.Init();
+  t.Reset();
   ExpectPointNear(t.TransformPoint(p), p);
 }
 
