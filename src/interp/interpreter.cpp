@@ -20,7 +20,6 @@ std::string UpperName(std::string_view name) {
 }
 
 ScriptInterpreter::ScriptInterpreter() {
-  unreadable_.code = kTokError;
   RegisterKeywords(keywords);
   RegisterMathStringCommands(*this);
   RegisterSystemProcs();

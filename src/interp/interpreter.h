@@ -19,6 +19,7 @@
 #include "interp/lexeme_cache.h"
 #include "interp/numeric_cache.h"
 #include "interp/registry.h"
+#include "interp/scanner.h"
 #include "interp/text_pool.h"
 #include "interp/tokens.h"
 #include "interp/values.h"
@@ -151,11 +152,8 @@ class ScriptInterpreter {
   [[noreturn]] void Raise(Error code, std::string_view extra = {});
 
   // Tokenizer.
+  Scanner ScriptScanner() const;
   void FetchLine();
-  void ReadStringLiteral();
-  void ReadNumberLiteral();
-  void ReadOperator();
-  void SkipRemark();
   // Reading mostly goes on where the last token ended, so each token remembers the one after it.
   Lexeme& LexemeHere() {
     const Lexeme* last = lastLexeme_;
@@ -163,10 +161,8 @@ class ScriptInterpreter {
     return FindLexemeHere();
   }
   Lexeme& FindLexemeHere();
-  Lexeme& ScanLexeme();
-  void ScanRaw();
-  void LexError(Error code);
-  bool IsUnreadable(const Lexeme& lexeme) const { return &lexeme == &unreadable_; }
+  Lexeme& Remember(int line, int pos, ScannedToken scanned);
+  [[noreturn]] void RaiseScanFault(const ScanFault& fault);
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are
   // now; the record found is left in the table's current buffer, as a look-up would.
   int16_t Classify(Lexeme& lexeme);
@@ -239,7 +235,7 @@ class ScriptInterpreter {
 
   // Numeric expressions evaluated by their remembered shape.
   friend class ShapeReader;
-  Lexeme& LexemeAt(int line, int pos);
+  Lexeme* LexemeAt(int line, int pos);
   bool LiteralOf(Lexeme& lexeme, double& value);
   // The shape of the numeric expression, or of the condition, that starts at the reading
   // position; none when it cannot be evaluated by its shape.
@@ -346,10 +342,6 @@ class ScriptInterpreter {
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;
-  std::string scanText_;  // the text of a token while it is scanned the long way
-  bool lookingAhead_ = false;  // a shape is being read ahead of the reading position
-  bool lexFailed_ = false;     // the token being scanned ahead has a fault
-  Lexeme unreadable_;          // what looking ahead finds at a fault (code kTokError)
   TextPool textPool_;
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
 };

@@ -17,6 +17,7 @@ class ShapeReader {
   ShapeReader(ScriptInterpreter& interp, NumericShape& shape) : interp_(interp), shape_(shape) {
     line_ = interp.LineNo;
     pos_ = interp.LinePos;
+    unreadable_.code = kTokError;
   }
   bool Read() { return Sum() && Finish(); }
 
@@ -41,12 +42,17 @@ class ShapeReader {
     shape_.endLine = line_;
     shape_.endPos = pos_;
     shape_.after = &Peek();
-    if (interp_.IsUnreadable(*shape_.after)) return false;
+    if (shape_.after == &unreadable_) return false;
     shape_.constant = true;
     for (const NumericStep& step : shape_.steps) shape_.constant = shape_.constant && step.kind != NumericStep::kVariable;
     return shape_.depth <= kMaxDepth;
   }
-  Lexeme& Peek() { return interp_.LexemeAt(line_, pos_); }
+  // A token with a fault matches nothing, so the shape is given up and the expression is read
+  // the long way, which reports the fault when it gets there.
+  Lexeme& Peek() {
+    Lexeme* lexeme = interp_.LexemeAt(line_, pos_);
+    return lexeme ? *lexeme : unreadable_;
+  }
   Lexeme& Take() {
     Lexeme& lexeme = Peek();
     line_ = lexeme.endLine;
@@ -122,23 +128,8 @@ class ShapeReader {
   int line_;
   int pos_;
   int depth_ = 0;
+  Lexeme unreadable_;
 };
-
-// The token at a position ahead of the reading position; unreadable_ when the text there has
-// a fault, which is not reported from here.
-Lexeme& ScriptInterpreter::LexemeAt(int line, int pos) {
-  if (Lexeme* known = lexemes_.Find(line, pos)) return *known;
-  const int savedLine = LineNo, savedPos = LinePos;
-  const std::string_view savedText = LineText;
-  JumpTo(line, pos);
-  lookingAhead_ = true;
-  Lexeme& lexeme = ScanLexeme();
-  lookingAhead_ = false;
-  LineNo = savedLine;
-  LinePos = savedPos;
-  LineText = savedText;
-  return lexeme;
-}
 
 bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
   if (!lexeme.numberConverted) {
