@@ -161,6 +161,7 @@ class ScriptInterpreter {
     return FindLexemeHere();
   }
   Lexeme& FindLexemeHere();
+  Lexeme& ScanHere();
   Lexeme& Remember(int line, int pos, ScannedToken scanned);
   [[noreturn]] void RaiseScanFault(const ScanFault& fault);
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are

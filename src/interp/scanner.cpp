@@ -175,11 +175,6 @@ void ReadToken(Cursor& at, ScannedToken& token) {
 
 }  // namespace
 
-std::string_view Scanner::LineText(int line) const {
-  const size_t i = static_cast<size_t>(line);
-  return (line >= 1 && i < lines_.size()) ? std::string_view(*lines_[i]) : std::string_view();
-}
-
 ScannedToken Scanner::Scan(int line, int pos) const {
   ScannedToken token;
   Cursor at{*this, line, pos, LineText(line)};

@@ -38,7 +38,10 @@ class Scanner {
   ScannedToken Scan(int line, int pos) const;
 
   // The text of a line; empty outside the script.
-  std::string_view LineText(int line) const;
+  std::string_view LineText(int line) const {
+    const size_t i = static_cast<size_t>(line);
+    return (line >= 1 && i < lines_.size()) ? std::string_view(*lines_[i]) : std::string_view();
+  }
   int LineCount() const { return lineCount_; }
 
  private:

@@ -18,11 +18,7 @@ void ScriptInterpreter::JumpTo(int line, int column) {
 
 Lexeme& ScriptInterpreter::FindLexemeHere() {
   Lexeme* known = lexemes_.Find(LineNo, LinePos);
-  if (!known) {
-    ScannedToken scanned = ScriptScanner().Scan(LineNo, LinePos);
-    if (scanned.fault) RaiseScanFault(*scanned.fault);
-    known = &Remember(LineNo, LinePos, std::move(scanned));
-  }
+  if (!known) known = &ScanHere();
   Lexeme* last = lastLexeme_;
   if (last && LinePos == last->endPos && LineNo == last->endLine) last->following = known;
   return *known;
@@ -54,6 +50,14 @@ int16_t ScriptInterpreter::PeekToken() {
   if (ErrorFlag) return kTokError;
   Lexeme& lexeme = LexemeHere();
   return lexeme.code == kTokUnknown ? Classify(lexeme) : lexeme.code;
+}
+
+// The first read of a position: a fault in the text is reported here. Each position is
+// scanned once, so this is kept out of the token readers, which stay small enough to inline.
+[[gnu::cold, gnu::noinline]] Lexeme& ScriptInterpreter::ScanHere() {
+  ScannedToken scanned = ScriptScanner().Scan(LineNo, LinePos);
+  if (scanned.fault) RaiseScanFault(*scanned.fault);
+  return Remember(LineNo, LinePos, std::move(scanned));
 }
 
 // The token at a position ahead of the reading position, without moving it; null when the
