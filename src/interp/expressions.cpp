@@ -24,16 +24,6 @@ bool ParseNumberLiteral(std::string_view text, double& value) {
   return reading.IsNumber() && std::isfinite(value) && std::fabs(value) < 0x1p127;
 }
 
-VarRef ScriptInterpreter::CurrentVariable() const {
-  const VariableRecord& r = variables.current;
-  return VarRef{r.scope, r.varType, r.valuePtr, r.varName, variables.Generation()};
-}
-
-void* ScriptInterpreter::FindStorage(const VarRef& v) {
-  if (v.generation == variables.Generation()) return v.storage;
-  return variables.FindVariable(v.scope, v.name.View()) ? variables.current.valuePtr : v.storage;
-}
-
 // The result type of the routine just read or peeked at, its header parsed first if need be.
 int16_t ScriptInterpreter::AheadResultType() {
   RoutineRecord routine = routines.current;

@@ -45,43 +45,4 @@ void ScriptInterpreter::RunProcedure(std::string_view name) {
   RunStatements(TokenSet{});
 }
 
-// Moves to the routine's header, parses it the first time, and moves on to its body.
-void ScriptInterpreter::StartRoutineBody(RoutineRecord& routine) {
-  JumpTo(routine.startLine, routine.startColumn);
-  EnsureHeader(routine);
-  JumpTo(routine.startLine, routine.startColumn);
-  CurrentFrame->resultType = routine.resultType;
-}
-
-void ScriptInterpreter::PushFrame(std::string_view routineName, int16_t resultType) {
-  CallFrame& frame = AcquireFrame();
-  frame.previous = CurrentFrame;
-  frame.resultType = resultType;
-  frame.routineName = std::string(CutName(routineName));
-  frame.loopDepthAtCall = LoopDepth;
-  CurrentFrame = &frame;
-}
-
-// Frames are kept and reused, so that a call allocates nothing once its depth has been reached.
-CallFrame& ScriptInterpreter::AcquireFrame() {
-  if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
-  CallFrame& frame = *frames_[frameDepth_++];
-  frame.previous = nullptr;
-  frame.resultType = 0;
-  frame.loopDepthAtCall = 0;
-  frame.arguments.clear();
-  return frame;
-}
-
-// The routine's locals and parameters leave "VAR", and the caller's frame is current again.
-void ScriptInterpreter::ReleaseFrame() {
-  if (frameDepth_ == 0) return;
-  CallFrame& frame = *frames_[frameDepth_ - 1];
-  frame.locals.FullScan([&](const LocalNameRecord& r) { variables.RemoveVariable(CallLevel, r.varName.View()); });
-  frame.locals.Clear();
-  frame.storage.Release();
-  CurrentFrame = frame.previous;
-  --frameDepth_;
-}
-
 }  // namespace vortan

@@ -2,6 +2,10 @@
 // script's lines, labels, routines, variables and loops, the command catalogue and the chain
 // of routine activations. Scripts run straight from their source text: the reading position
 // is the program counter, and loops and calls move it.
+//
+// The public fields are the state a script's run is made of; the private fields below them
+// are what the interpreter remembers to go faster (docs/internals.md names each) and the call
+// machinery (calls.h). Each section of members says the file it lives in.
 #pragma once
 
 #include <array>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "base/type_codes.h"
+#include "interp/calls.h"
 #include "interp/error_codes.h"
 #include "interp/lexeme_cache.h"
 #include "interp/numeric_cache.h"
@@ -34,17 +39,6 @@ struct SavedPosition {
   std::string_view tokenText;
   int16_t level;
   int position;
-};
-
-// One running routine's activation.
-struct CallFrame {
-  LocalNameTable locals{"LCL"};
-  CallFrame* previous = nullptr;
-  int16_t resultType = 0;
-  std::string routineName;
-  StorageList storage;       // the values of its by-value parameters and locals
-  int16_t loopDepthAtCall = 0;
-  std::vector<std::pair<ParamRecord, void*>> arguments;  // while the call's arguments are read
 };
 
 // A set of token codes (0 to 255).
@@ -99,19 +93,19 @@ class ScriptInterpreter {
 
   void LoadFile(std::string_view fileName);
 
-  // The catalogue.
+  // The catalogue (registry.cpp).
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
   void RegisterParam(std::string_view name, TypeCode type, bool byReference);
   void RegisterSystemProc(std::string_view name, TypeCode result, int16_t number);
 
-  // Tokenizer.
+  // Tokens at the reading position (tokenizer.cpp).
   void NextToken();
   int16_t PeekToken();
   void PushPosition();
   void PopPosition();
   void JumpTo(int line, int column);
 
-  // Evaluators: each starts with the expression's first token unread.
+  // Evaluators (expressions.cpp): each starts with the expression's first token unread.
   bool IsNumericAhead();
   bool IsTextAhead();
   bool IsPointerAhead();
@@ -120,7 +114,7 @@ class ScriptInterpreter {
   bool EvalBoolean();
   uint32_t EvalPointer();
 
-  // Fields.
+  // The state of the run.
   std::string_view LineText;  // the text of line LineNo, as held for "CODE"
   int LinePos = 0;            // 1-based position of the next character to read
   std::string LoadingRoutine;
@@ -148,10 +142,10 @@ class ScriptInterpreter {
   virtual void Idle();
 
  private:
-  // RaiseError through the object's own type, for call sites that must not go on.
+  // RaiseError through the object's own type, for call sites that must not go on (errors.cpp).
   [[noreturn]] void Raise(Error code, std::string_view extra = {});
 
-  // Tokenizer.
+  // Tokens and their memory (tokenizer.cpp; the scanning itself is scanner.cpp).
   Scanner ScriptScanner() const;
   void FetchLine();
   // Reading mostly goes on where the last token ended, so each token remembers the one after it.
@@ -164,6 +158,9 @@ class ScriptInterpreter {
   Lexeme& ScanHere();
   Lexeme& Remember(int line, int pos, ScannedToken scanned);
   [[noreturn]] void RaiseScanFault(const ScanFault& fault);
+  void AdvancePast(Lexeme& lexeme);
+  Lexeme* LexemeAt(int line, int pos);
+  bool LiteralOf(Lexeme& lexeme, double& value);
   // Keyword, routine, local variable, global variable or unknown, from the tables as they are
   // now; the record found is left in the table's current buffer, as a look-up would.
   int16_t Classify(Lexeme& lexeme);
@@ -179,7 +176,7 @@ class ScriptInterpreter {
   }
   int16_t RefreshClass(Lexeme& lexeme);
 
-  // Loader.
+  // Loading a script (loader.cpp).
   void ResetScriptTables();
   void IndexLines();
   void CheckLabel(std::string_view line);
@@ -187,12 +184,11 @@ class ScriptInterpreter {
   void StoreRoutine(std::string_view name, uint8_t kind);
   void RunPendingDeclarations(LabelTable& pending);
 
-  // Statements.
+  // Statements (statements.cpp; SWITCH in switch_statement.cpp).
   void RunStatements(const TokenSet& terminators);
   void RunStatement(int16_t token);
   void RunRoutineStatement();
   void SkipBlock(const SkipSets& sets);
-  void AdvancePast(Lexeme& lexeme);
   void ExpectToken(int16_t code, std::string_view text);
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);
@@ -220,7 +216,7 @@ class ScriptInterpreter {
   ReadingPoint Here() const { return ReadingPoint{LineNo, LinePos, Token, TokenText, lastLexeme_}; }
   void GoTo(const ReadingPoint& point);
 
-  // Expressions.
+  // Expressions (expressions.cpp).
   VarRef CurrentVariable() const;
   void* FindStorage(const VarRef& v);
   int16_t AheadResultType();
@@ -234,10 +230,8 @@ class ScriptInterpreter {
   double NumericResult(int16_t type);
   double LiteralValue();
 
-  // Numeric expressions evaluated by their remembered shape.
+  // Numeric expressions evaluated by their remembered shape (numeric_cache.cpp).
   friend class ShapeReader;
-  Lexeme* LexemeAt(int line, int pos);
-  bool LiteralOf(Lexeme& lexeme, double& value);
   // The shape of the numeric expression, or of the condition, that starts at the reading
   // position; none when it cannot be evaluated by its shape.
   const NumericShape* ShapeHere() {
@@ -270,7 +264,7 @@ class ScriptInterpreter {
   bool EvalRelationOrPrimary(int16_t& next);
   bool EvalBooleanPrimary();
 
-  // Variables.
+  // Variables and assignment (variables.cpp).
   static int16_t TypeFromKeyword(int16_t token);
   void Declare(int16_t scope);
   void* NewScopedStorage(int16_t scope, int type);
@@ -280,13 +274,11 @@ class ScriptInterpreter {
   void RunAssignment();
   int16_t AssignValue(const VarRef& target);
 
-  // Calls.
+  // Routine headers, calls and activations (routine_calls.cpp).
   void EnsureHeader(RoutineRecord& routine);
   int16_t ReadParamType();
   void ParseHeader(RoutineRecord& routine);
   int16_t ParseParameters(std::string_view routineName);
-  ParamRecord Param(const RoutineRecord& routine, int number);
-  const std::vector<ParamRecord>& ParamsOf(const RoutineRecord& routine);
   void CallRoutine(RoutineRecord& routine);  // a copy of the record, which the call may complete
   void* ReadByReferenceArgument(int16_t paramType);
   void* ReadArgument(const ParamRecord& param, StorageList& values);
@@ -298,10 +290,9 @@ class ScriptInterpreter {
   void SetResult();
   void StartRoutineBody(RoutineRecord& routine);
   void PushFrame(std::string_view routineName, int16_t resultType);
-  CallFrame& AcquireFrame();
   void ReleaseFrame();
 
-  // Input and output.
+  // Input and output, the system procedures (textio.cpp).
   bool IsFileAhead();
   bool IsItemAhead();
   TextFile& FileOfVariable();
@@ -320,26 +311,7 @@ class ScriptInterpreter {
   bool returning_ = false;      // the running routine has ended; statement loops unwind
   uint32_t statementCount_ = 0;
   StorageList globalStorage_;
-  std::vector<std::unique_ptr<CallFrame>> frames_;  // kept for reuse; the first frameDepth_ in use
-  size_t frameDepth_ = 0;
-  std::vector<std::unique_ptr<ArgumentList>> argLists_;  // one per nesting depth of calls, reused
-  struct ArgumentScratch {
-    alignas(8) std::array<std::array<uint8_t, 256>, kMaxArgs> values{};
-    std::array<std::string, kMaxArgs> texts;  // PCHAR values
-  };
-  std::vector<std::unique_ptr<ArgumentScratch>> argScratch_;  // built-in calls' value arguments, by depth
-  struct KnownParams {
-    const std::vector<ParamRecord>* list = nullptr;
-    uint64_t generation = 0;
-  };
-  std::unordered_map<std::string, KnownParams> paramsByRoutine_;
-  struct RecentParams {
-    Name name;
-    KnownParams known;
-  };
-  std::array<RecentParams, 8> recentParams_{};
-  size_t nextRecent_ = 0;
-  std::deque<std::vector<ParamRecord>> paramLists_;
+  CallStack calls_;
   std::deque<std::string> lineStore_;  // the texts the "CODE" records point to
   std::vector<const std::string*> lineIndex_;  // the same texts by line number
   LexemeCache lexemes_;

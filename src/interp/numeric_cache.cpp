@@ -131,15 +131,6 @@ class ShapeReader {
   Lexeme unreadable_;
 };
 
-bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
-  if (!lexeme.numberConverted) {
-    lexeme.numberValid = ParseNumberLiteral(lexeme.text, lexeme.number);
-    lexeme.numberConverted = true;
-  }
-  value = lexeme.number;
-  return lexeme.numberValid;
-}
-
 // Reads the shape that starts at this token the first time it is asked for: a numeric
 // expression, or a condition that is one comparison of numbers.
 const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition) {

@@ -125,6 +125,16 @@ int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
   return lexeme.variableToken;
 }
 
+// A number literal's value, converted the first time it is asked for.
+bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
+  if (!lexeme.numberConverted) {
+    lexeme.numberValid = ParseNumberLiteral(lexeme.text, lexeme.number);
+    lexeme.numberConverted = true;
+  }
+  value = lexeme.number;
+  return lexeme.numberValid;
+}
+
 void ScriptInterpreter::PushPosition() {
   PositionStack.push_back(SavedPosition{LineNo, Token, TokenText, CallLevel, LinePos});
 }

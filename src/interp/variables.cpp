@@ -138,4 +138,16 @@ int16_t ScriptInterpreter::AssignValue(const VarRef& target) {
   }
 }
 
+// The variable whose name was just read, as the evaluators keep it.
+VarRef ScriptInterpreter::CurrentVariable() const {
+  const VariableRecord& r = variables.current;
+  return VarRef{r.scope, r.varType, r.valuePtr, r.varName, variables.Generation()};
+}
+
+// Its storage, looked up again only when "VAR" has changed since the name was read.
+void* ScriptInterpreter::FindStorage(const VarRef& v) {
+  if (v.generation == variables.Generation()) return v.storage;
+  return variables.FindVariable(v.scope, v.name.View()) ? variables.current.valuePtr : v.storage;
+}
+
 }  // namespace vortan
