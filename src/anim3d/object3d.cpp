@@ -5,6 +5,7 @@
 
 #include "anim3d/graphics.h"
 #include "base/float48.h"
+#include "base/script_files.h"
 
 namespace vortan {
 
@@ -185,7 +186,7 @@ void Object3D::Reset() {
 int16_t Object3D::Load() {
   // A name with a NUL in it names no file (the system would see only its first part).
   if (fileName.find('\0') != std::string::npos) return kFileNotFound;
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::FILE* file = OpenScriptFile(fileName, "rb", SandboxOperation::kLoadObject);
   if (file == nullptr) return ErrnoCode(kFileNotFound);
   const int16_t code = ReadData(file);
   std::fclose(file);
@@ -198,7 +199,7 @@ int16_t Object3D::Load() {
 
 int16_t Object3D::Save() {
   if (fileName.find('\0') != std::string::npos) return kFileNotFound;
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
+  std::FILE* file = OpenScriptFile(fileName, "wb", SandboxOperation::kSaveObject);
   if (file == nullptr) return ErrnoCode(kWriteFailed);
   int16_t code = WriteData(file);
   if (std::fclose(file) != 0 && code == 0) code = kWriteFailed;

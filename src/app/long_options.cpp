@@ -53,9 +53,11 @@ bool SetFileName(std::string& target, std::string_view value) {
   return true;
 }
 
+enum class OptionValue { kNone, kRequired, kOptional };
+
 struct LongOption {
   std::string_view name;
-  bool takesValue;
+  OptionValue value;
   // Returns false when the value is not acceptable.
   bool (*apply)(RunOptions& options, std::string_view value);
   Result result = Result::kApplied;
@@ -63,31 +65,40 @@ struct LongOption {
 
 bool Nothing(RunOptions&, std::string_view) { return true; }
 
+// Without a value the directory is the script's folder. It is opened when the run starts,
+// once the script's name is known; whether it exists is judged there.
+bool SetSandbox(RunOptions& options, std::string_view directory) {
+  options.sandbox = true;
+  options.sandboxDirectory = directory;
+  return true;
+}
+
 constexpr LongOption kLongOptions[] = {
-    {"help", false, Nothing, Result::kHelp},
-    {"version", false, Nothing, Result::kVersion},
-    {"headless", false,
+    {"help", OptionValue::kNone, Nothing, Result::kHelp},
+    {"version", OptionValue::kNone, Nothing, Result::kVersion},
+    {"headless", OptionValue::kNone,
      [](RunOptions& o, std::string_view) {
        o.graphics.device = DeviceChoice::kOffscreen;
        return true;
      }},
-    {"window", false,
+    {"window", OptionValue::kNone,
      [](RunOptions& o, std::string_view) {
        o.graphics.device = DeviceChoice::kWindow;
        return true;
      }},
-    {"size", true, SetSize},
-    {"scale", true, SetScale},
-    {"fps", true, SetFps},
-    {"snapshot", true,
+    {"size", OptionValue::kRequired, SetSize},
+    {"scale", OptionValue::kRequired, SetScale},
+    {"fps", OptionValue::kRequired, SetFps},
+    {"snapshot", OptionValue::kRequired,
      [](RunOptions& o, std::string_view value) { return SetFileName(o.snapshotFile, value); }},
-    {"record", true,
+    {"record", OptionValue::kRequired,
      [](RunOptions& o, std::string_view value) { return SetFileName(o.recordFile, value); }},
-    {"no-wait", false,
+    {"no-wait", OptionValue::kNone,
      [](RunOptions& o, std::string_view) {
        o.waitForKey = false;
        return true;
      }},
+    {"sandbox", OptionValue::kOptional, SetSandbox},
 };
 
 const LongOption* FindLongOption(std::string_view name) {
@@ -120,13 +131,19 @@ LongOptionText SplitOptionLine(std::string_view text) {
 
 bool TakesValue(std::string_view name) {
   const LongOption* option = FindLongOption(name);
-  return option != nullptr && option->takesValue;
+  return option != nullptr && option->value == OptionValue::kRequired;
 }
 
 LongOptionResult ApplyLongOption(RunOptions& options, std::string_view name,
                                  std::optional<std::string_view> value) {
   const LongOption* option = FindLongOption(name);
-  if (option == nullptr || option->takesValue != value.has_value()) return Result::kInvalid;
+  if (option == nullptr) return Result::kInvalid;
+  if (value.has_value() ? option->value == OptionValue::kNone
+                        : option->value == OptionValue::kRequired) {
+    return Result::kInvalid;
+  }
+  // A value that may be left out is left out by leaving out "=" as well.
+  if (option->value == OptionValue::kOptional && value && value->empty()) return Result::kInvalid;
   if (!option->apply(options, value.value_or(std::string_view()))) return Result::kInvalid;
   return option->result;
 }

@@ -1,6 +1,8 @@
 // Long options, GNU style, in the "--" space: "--name", "--name=VALUE" and, on the command
-// line, "--name VALUE" (in an option file the value follows on the same line). Options with
-// a single "-" or "/" keep their old meaning.
+// line, "--name VALUE" (in an option file the value follows on the same line). An option
+// whose value may be left out ("--sandbox") takes one on the command line only as
+// "--name=VALUE", so that it never swallows the script's name. Options with a single "-" or
+// "/" keep their old meaning.
 #pragma once
 
 #include <optional>
@@ -22,6 +24,8 @@ struct RunOptions {
   std::string snapshotFile;  // empty: no snapshot
   std::string recordFile;    // empty: no recording
   bool waitForKey = true;
+  bool sandbox = false;           // keep the script's file work inside one directory
+  std::string sandboxDirectory;  // that directory; empty: the script's folder
 };
 
 enum class LongOptionResult {
@@ -46,7 +50,8 @@ LongOptionText SplitAtEquals(std::string_view text);
 // belong to neither.
 LongOptionText SplitOptionLine(std::string_view text);
 
-// Whether the named option needs a value (false for unknown names).
+// Whether the named option needs a value (false for unknown names and for options whose
+// value may be left out).
 bool TakesValue(std::string_view name);
 
 // Sets what the option stands for. An invalid option leaves options unchanged.

@@ -1,8 +1,10 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim3d/graphics.h"
@@ -14,6 +16,7 @@
 #include "app/key_wait.h"
 #include "app/usage.h"
 #include "base/exit.h"
+#include "base/script_files.h"
 #include "interp/textfile.h"
 
 namespace vortan {
@@ -51,6 +54,32 @@ CommandLine ExamineCommandLine(const std::vector<std::string>& parameters) {
       ShowUsage(commandLine.outcome == CommandLine::Outcome::kParameterError);
   }
   return commandLine;
+}
+
+// The folder of the script file as named on the command line.
+std::string ScriptFolder(const std::string& fileName) {
+  const std::size_t slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+// A sandbox directory that cannot be opened is a bad option: the reason on standard error,
+// then the usage screen, before anything runs.
+void StartSandbox(const CommandLine& commandLine) {
+  const RunOptions& options = commandLine.options;
+  if (!options.sandbox) return;
+  const bool scriptFolder = options.sandboxDirectory.empty();
+  const std::string directory =
+      scriptFolder ? ScriptFolder(commandLine.fileName) : options.sandboxDirectory;
+  int error = 0;
+  std::unique_ptr<Sandbox> sandbox = Sandbox::Open(directory, error);
+  if (sandbox == nullptr) {
+    std::fprintf(stderr, "vortan: --sandbox: cannot use %s %s: %s\n",
+                 scriptFolder ? "the script's folder" : "directory", directory.c_str(),
+                 std::strerror(error));
+    ShowUsage(true);
+  }
+  InstallSandbox(std::move(sandbox));
 }
 
 // Pictures are written by exit hooks, installed after the last graphics start-up so that
@@ -91,6 +120,7 @@ int RunProgram(int argc, char** argv) {
     StartModules(startSettings);
     const CommandLine commandLine = ExamineCommandLine(parameters);
     const RunOptions& options = commandLine.options;
+    StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
     StartPictureFiles(options, writeFailed);
     RunScript(commandLine.fileName, options.waitForKey);

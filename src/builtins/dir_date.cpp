@@ -1,15 +1,10 @@
 // The directory, clock and calendar commands. None of them fails: the directory commands
 // report trouble through their result, and the clock ignores values it cannot take.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "base/script_files.h"
 #include "builtins/clock.h"
 #include "builtins/libraries.h"
 
@@ -26,27 +21,21 @@ uint8_t ErrorByte(int error) {
   return low != 0 ? low : 255;
 }
 
-// Runs a directory service on the path argument; the service returns 0 or sets errno.
-template <typename Service>
-void RunDirectoryService(Service service) {
-  const std::string path = ArgString(0);
-  const bool ok = service(path.c_str()) == 0;
-  ResultArea.byte = ok ? 0 : ErrorByte(errno);
+// Runs a directory service on the path argument; the service returns 0 or the error code.
+void RunDirectoryService(int (*service)(const std::string& path)) {
+  const int error = service(ArgString(0));
+  ResultArea.byte = error == 0 ? 0 : ErrorByte(error);
   CallSucceeded = true;
 }
 
-void ChangeDirectory() { RunDirectoryService(::chdir); }
-void MakeDirectory() {
-  RunDirectoryService([](const char* path) { return ::mkdir(path, 0777); });
-}
-void RemoveDirectory() { RunDirectoryService(::rmdir); }
+void ChangeDirectory() { RunDirectoryService(ChangeScriptDirectory); }
+void MakeDirectory() { RunDirectoryService(MakeScriptDirectory); }
+void RemoveDirectory() { RunDirectoryService(RemoveScriptDirectory); }
 
 // Without drive letters there is one current directory, and every drive number names it.
 // A current directory that cannot be read (it was removed) gives the empty text.
 void GetDirectory() {
-  std::error_code error;
-  const std::filesystem::path current = std::filesystem::current_path(error);
-  ResultArea.string.Set(error ? std::string() : current.string());
+  ResultArea.string.Set(ScriptCurrentDirectory());
   CallSucceeded = true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/decimal_text.h"
+#include "base/script_files.h"
 
 namespace vortan {
 
@@ -21,6 +22,14 @@ constexpr size_t kMaxLineRest = 255;
 constexpr size_t kMaxNumberToken = 64;
 
 enum class Mode { kClosed, kInput, kOutput };
+
+// How reset, rewrite and append open a named file; at_end positions the stream at the end.
+struct OpenRequest {
+  const char* fopen_mode;
+  Mode mode;
+  bool at_end;
+  SandboxOperation operation;
+};
 
 int pending_io_result = kIoOk;
 
@@ -48,11 +57,6 @@ std::set<TextFile*>& OpenFiles() {
   return files;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 std::string DirectoryPart(const std::string& path) {
   size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -63,7 +67,7 @@ std::string DirectoryPart(const std::string& path) {
 int OpenFailureCode(int error, const std::string& path, Mode mode) {
   switch (error) {
     case ENOENT:
-      return IsDirectory(DirectoryPart(path)) ? kIoFileNotFound : kIoPathNotFound;
+      return IsScriptDirectory(DirectoryPart(path)) ? kIoFileNotFound : kIoPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
@@ -169,10 +173,11 @@ struct TextFile::Impl {
     return failed ? kIoWriteError : kIoOk;
   }
 
-  // Opens name with the given fopen mode; at_end positions an update stream at the end.
-  int OpenNamed(const char* fopen_mode, Mode new_mode, bool at_end) {
+  // Opens the named file as the request says, through the sandbox when there is one.
+  int OpenNamed(const OpenRequest& request) {
+    const Mode new_mode = request.mode;
     errno = 0;
-    FILE* file = std::fopen(name.c_str(), fopen_mode);
+    FILE* file = OpenScriptFile(name, request.fopen_mode, request.operation);
     if (file == nullptr) return OpenFailureCode(errno, name, new_mode);
     struct stat info;
     // Linux lets a directory be opened for reading; it still is no text file.
@@ -180,7 +185,7 @@ struct TextFile::Impl {
       std::fclose(file);
       return kIoAccessDenied;
     }
-    if (at_end && std::fseek(file, 0, SEEK_END) != 0) {
+    if (request.at_end && std::fseek(file, 0, SEEK_END) != 0) {
       std::fclose(file);
       return kIoAccessDenied;
     }
@@ -192,14 +197,14 @@ struct TextFile::Impl {
     return kIoOk;
   }
 
-  int Reopen(const char* fopen_mode, Mode new_mode, bool at_end) {
+  int Reopen(const OpenRequest& request) {
     if (!assigned) return kIoNotAssigned;
     CloseStream();
     if (name.empty()) {
-      Attach(new_mode == Mode::kInput ? stdin : stdout, new_mode, true);
+      Attach(request.mode == Mode::kInput ? stdin : stdout, request.mode, true);
       return kIoOk;
     }
-    return OpenNamed(fopen_mode, new_mode, at_end);
+    return OpenNamed(request);
   }
 
   int UnusableFor(Mode wanted) const {
@@ -277,12 +282,18 @@ void TextFile::Assign(std::string_view name) {
 
 bool TextFile::IsAssigned() const { return impl_->assigned; }
 
-int TextFile::Reset() { return ReportWithPending(impl_->Reopen("r", Mode::kInput, false)); }
+int TextFile::Reset() {
+  return ReportWithPending(impl_->Reopen({"r", Mode::kInput, false, SandboxOperation::kReset}));
+}
 
-int TextFile::Rewrite() { return ReportWithPending(impl_->Reopen("w", Mode::kOutput, false)); }
+int TextFile::Rewrite() {
+  return ReportWithPending(impl_->Reopen({"w", Mode::kOutput, false, SandboxOperation::kRewrite}));
+}
 
 // "r+" rather than "a": appending needs an existing file, as reading does.
-int TextFile::Append() { return ReportWithPending(impl_->Reopen("r+", Mode::kOutput, true)); }
+int TextFile::Append() {
+  return ReportWithPending(impl_->Reopen({"r+", Mode::kOutput, true, SandboxOperation::kAppend}));
+}
 
 int TextFile::Close() {
   int own = impl_->assigned ? impl_->CloseStream() : kIoNotAssigned;

@@ -70,6 +70,13 @@ TEST_F(CommandLineTest, LongOptionsSetUpTheRun) {
       // A value is taken from the next parameter whatever it looks like.
       {{"--snapshot", "--size", "s"}, with([](RunOptions& o) { o.snapshotFile = "--size"; })},
       {{"s", "--no-wait"}, with([](RunOptions& o) { o.waitForKey = false; })},
+      // Without "=" the sandbox takes no value, so the next parameter stays the script's name.
+      {{"--sandbox", "s"}, with([](RunOptions& o) { o.sandbox = true; })},
+      {{"--sandbox=my box", "s"}, with([](RunOptions& o) {
+         o.sandbox = true;
+         o.sandboxDirectory = "my box";
+       })},
+      {{"s", "--sandbox=box", "--sandbox"}, with([](RunOptions& o) { o.sandbox = true; })},
   };
   for (const Case& c : cases) {
     const CommandLine line = ReadCommandLine(c.parameters);
@@ -80,6 +87,8 @@ TEST_F(CommandLineTest, LongOptionsSetUpTheRun) {
     EXPECT_EQ(line.options.snapshotFile, c.expected.snapshotFile) << shown;
     EXPECT_EQ(line.options.recordFile, c.expected.recordFile) << shown;
     EXPECT_EQ(line.options.waitForKey, c.expected.waitForKey) << shown;
+    EXPECT_EQ(line.options.sandbox, c.expected.sandbox) << shown;
+    EXPECT_EQ(line.options.sandboxDirectory, c.expected.sandboxDirectory) << shown;
   }
 }
 
@@ -90,7 +99,7 @@ TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreParameterErrors) {
       "--fps=3.5",     "--fps=1001",    "--fps= 5",      "--fps=99999999999999999999",
       "--size=640",    "--size=0x10",   "--size=10x0",   "--size=32768x10", "--size=x",
       "--size=640x480x2", "--size=-640x480", "--scale=0",  "--scale=17",    "--snapshot=",
-      "--record=",     "---help",
+      "--record=",     "---help",       "--sandbox=",
   };
   for (const std::string& option : wrong) {
     EXPECT_EQ(ReadCommandLine({option, "s"}).outcome, Outcome::kParameterError) << option;
@@ -148,6 +157,18 @@ TEST_F(CommandLineTest, OptionFileLinesMayBeLongOptionsWithTheirValue) {
   for (const auto& e : endings) {
     EXPECT_EQ(ReadCommandLine({OptionFile(e.text), "s"}).outcome, e.outcome) << e.text;
   }
+}
+
+TEST_F(CommandLineTest, AnOptionFileGivesTheSandboxItsFolderOnTheSameLine) {
+  const CommandLine line = ReadCommandLine({OptionFile("--sandbox  my box \n"), "s"});
+  ASSERT_EQ(line.outcome, Outcome::kRunScript);
+  EXPECT_TRUE(line.options.sandbox);
+  EXPECT_EQ(line.options.sandboxDirectory, "my box");
+
+  const CommandLine bare = ReadCommandLine({OptionFile("--sandbox\n"), "s"});
+  ASSERT_EQ(bare.outcome, Outcome::kRunScript);
+  EXPECT_TRUE(bare.options.sandbox);
+  EXPECT_EQ(bare.options.sandboxDirectory, "");
 }
 
 TEST_F(CommandLineTest, PrescanFindsTheGraphicsSettingsOnTheCommandLineOnly) {
