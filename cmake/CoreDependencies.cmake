@@ -12,3 +12,18 @@ function(vortan_core_dependencies target)
   target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER})
   target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads ${CMAKE_DL_LIBS})
 endfunction()
+
+# The program's core sources, folder by folder from the lowest layer up, without the entry
+# points: the one list the program's build, the micro-benchmarks and the fuzz targets share.
+get_filename_component(VORTAN_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
+set(VORTAN_CORE_FOLDERS base tables command builtins interp anim3d app)
+
+function(vortan_core_sources out_var)
+  set(patterns)
+  foreach(folder ${VORTAN_CORE_FOLDERS})
+    list(APPEND patterns ${VORTAN_SOURCE_ROOT}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

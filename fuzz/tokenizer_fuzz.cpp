@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/exit.h"
+#include "builtins/libraries.h"
 #include "fuzz_support.h"
 #include "interp/interpreter.h"
 #include "interp/tokens.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vortan::fuzz::WorkDirectoryVisit visit;
   vortan::fuzz::WriteInputFile(kScriptName, data, size);
-  vortan::ScriptInterpreter interpreter;
+  vortan::ScriptInterpreter interpreter(vortan::MathStringCommands());
   try {
     interpreter.LoadFile(kScriptName);
     ReadAllTokens(interpreter);

@@ -43,40 +43,40 @@ void Load3dObject() {
     CurrentInterpreter->ownedObjects.push_back(std::move(object));
   }
   ResultArea.boolean = loaded;
-  CallSucceeded = true;
+  Succeed();
 }
 
 void SetColorCommand() {
   SetColor(ArgByte(0));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Paint3dObject() {
   NamedObject().Draw();
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Rotate3dObject() {
   Object3D& object = NamedObject();
   object.RotateAbout(AxisArgument(1), ArgReal(2));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Move3dObject() {
   Object3D& object = NamedObject();
   object.MoveAlong(AxisArgument(1), ArgReal(2));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Scale3dObject() {
   Object3D& object = NamedObject();
   object.ScaleAlong(AxisArgument(1), ArgReal(2));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Move3dObjectTo() {
   NamedObject().MoveTo(ArgReal(1), ArgReal(2), ArgReal(3));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void Position3dObject() {
@@ -85,12 +85,12 @@ void Position3dObject() {
   SetArgReal(1, object.position.x);
   SetArgReal(2, object.position.y);
   SetArgReal(3, object.position.z);
-  CallSucceeded = true;
+  Succeed();
 }
 
 void SetPerspective() {
   PerspectiveOn = ArgBoolean(0);
-  CallSucceeded = true;
+  Succeed();
 }
 
 const ParamSpec kName{kString};

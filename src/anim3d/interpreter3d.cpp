@@ -8,7 +8,7 @@ namespace vortan {
 
 Interpreter3D* CurrentInterpreter = nullptr;
 
-Interpreter3D::Interpreter3D() { CurrentInterpreter = this; }
+Interpreter3D::Interpreter3D() : ScriptInterpreter(MathStringCommands()) { CurrentInterpreter = this; }
 
 Interpreter3D::~Interpreter3D() {
   if (CurrentInterpreter == this) CurrentInterpreter = nullptr;
@@ -23,7 +23,7 @@ void Interpreter3D::ReportError(std::string_view message) {
 void Interpreter3D::Idle() { GraphicsIdle(); }
 
 void Interpreter3D::RegisterExtensions() {
-  RegisterDirDateCommands(*this);
+  RegisterCommands(*this, DirDateCommands());
   RegisterCommands(*this, Object3DCommands());
 }
 

@@ -25,7 +25,7 @@ uint8_t ErrorByte(int error) {
 void RunDirectoryService(int (*service)(const std::string& path)) {
   const int error = service(ArgString(0));
   ResultArea.byte = error == 0 ? 0 : ErrorByte(error);
-  CallSucceeded = true;
+  Succeed();
 }
 
 void ChangeDirectory() { RunDirectoryService(ChangeScriptDirectory); }
@@ -36,7 +36,7 @@ void RemoveDirectory() { RunDirectoryService(RemoveScriptDirectory); }
 // A current directory that cannot be read (it was removed) gives the empty text.
 void GetDirectory() {
   ResultArea.string.Set(ScriptCurrentDirectory());
-  CallSucceeded = true;
+  Succeed();
 }
 
 // --- Clock ----------------------------------------------------------------------------------
@@ -47,12 +47,12 @@ void GetDate() {
   SetArgWord(1, static_cast<uint16_t>(now.month));
   SetArgWord(2, static_cast<uint16_t>(now.day));
   SetArgWord(3, static_cast<uint16_t>(now.weekday));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void SetDate() {
   SetClockDate(ArgWord(0), ArgWord(1), ArgWord(2));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void GetTime() {
@@ -61,12 +61,12 @@ void GetTime() {
   SetArgWord(1, static_cast<uint16_t>(now.minute));
   SetArgWord(2, static_cast<uint16_t>(now.second));
   SetArgWord(3, static_cast<uint16_t>(now.hundredths));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void SetTime() {
   SetClockTime(ArgWord(0), ArgWord(1), ArgWord(2), ArgWord(3));
-  CallSucceeded = true;
+  Succeed();
 }
 
 // --- Julian day numbers ---------------------------------------------------------------------
@@ -110,7 +110,7 @@ GregorianDate CalendarDate(int32_t julian) {
 
 void GregToJul() {
   ResultArea.longint = JulianDay(ArgLongint(0), ArgLongint(1), ArgLongint(2));
-  CallSucceeded = true;
+  Succeed();
 }
 
 void JulToGreg() {
@@ -118,7 +118,7 @@ void JulToGreg() {
   SetArgLongint(1, date.month);
   SetArgLongint(2, date.day);
   SetArgLongint(3, date.year);
-  CallSucceeded = true;
+  Succeed();
 }
 
 }  // namespace

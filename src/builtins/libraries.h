@@ -3,16 +3,11 @@
 
 #include <span>
 
-#include "interp/registry.h"
+#include "command/contract.h"
 
 namespace vortan {
 
-class ScriptInterpreter;
-
-std::span<const CommandSpec> MathStringCommands();  // the 29 math, string and memory commands
-std::span<const CommandSpec> DirDateCommands();     // the 10 directory and date commands
-
-void RegisterMathStringCommands(ScriptInterpreter& interp);
-void RegisterDirDateCommands(ScriptInterpreter& interp);
+std::span<const CommandSpec> MathStringCommands();  // math, string and memory
+std::span<const CommandSpec> DirDateCommands();     // directory and date
 
 }  // namespace vortan

@@ -30,31 +30,6 @@ constexpr size_t kMaxText = 255;
 // The Float48 nearest to pi, exactly as the constant has always been stored.
 constexpr Float48 kPi{{0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
 
-void Succeed() { CallSucceeded = true; }
-void Fail() { CallSucceeded = false; }
-
-void ReturnReal(double value) {
-  Float48 result;
-  if (!Float48::TryFromDouble(value, result)) return Fail();
-  ResultArea.real = result;
-  Succeed();
-}
-
-void ReturnLongint(int32_t value) {
-  ResultArea.longint = value;
-  Succeed();
-}
-
-void ReturnByte(size_t value) {
-  ResultArea.byte = static_cast<uint8_t>(value);
-  Succeed();
-}
-
-void ReturnString(std::string_view value) {
-  ResultArea.string.Set(value);
-  Succeed();
-}
-
 // --- Real functions -------------------------------------------------------------------------
 
 void Pi() {
@@ -202,7 +177,7 @@ void GetMem() {
   Succeed();
 }
 
-void FreeMem() { CallSucceeded = ReleaseBlock(ArgPointer(0), BlockSize(ArgLongint(1))); }
+void FreeMem() { ReleaseBlock(ArgPointer(0), BlockSize(ArgLongint(1))) ? Succeed() : Fail(); }
 
 }  // namespace
 

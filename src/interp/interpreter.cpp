@@ -1,6 +1,5 @@
 #include "interp/interpreter.h"
 
-#include "builtins/libraries.h"
 #include "interp/keywords.h"
 
 namespace vortan {
@@ -19,9 +18,9 @@ std::string UpperName(std::string_view name) {
   return upper;
 }
 
-ScriptInterpreter::ScriptInterpreter() {
+ScriptInterpreter::ScriptInterpreter(std::span<const CommandSpec> coreCommands) {
   RegisterKeywords(keywords);
-  RegisterMathStringCommands(*this);
+  RegisterCommands(*this, coreCommands);
   RegisterSystemProcs();
 }
 

@@ -76,9 +76,9 @@ class TextFile;
 
 class ScriptInterpreter {
  public:
-  // Creates the tables and enters the keywords, the math and string commands and the
-  // system procedures.
-  ScriptInterpreter();
+  // Creates the tables and enters the keywords, the given commands (the program's math and
+  // string library) and the system procedures.
+  explicit ScriptInterpreter(std::span<const CommandSpec> coreCommands);
   virtual ~ScriptInterpreter();
 
   // What a derived interpreter may change: its own commands, how a report is shown, what it

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/exit.h"
+#include "builtins/libraries.h"
 #include "interp/interpreter.h"
 #include "interp/tokens.h"
 
@@ -130,7 +131,7 @@ class TokenizerTable : public ::testing::TestWithParam<TokenCase> {};
 TEST_P(TokenizerTable, ReadsTokensInOrder) {
   const TokenCase& c = GetParam();
   ScriptFile file(c.script);
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file);
   for (size_t i = 0; i < c.tokens.size(); ++i) {
     interp.NextToken();
@@ -150,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Tokenizer, TokenizerTable, ::testing::ValuesIn(Cases())
 
 TEST(Tokenizer, PositionIsJustPastTheToken) {
   ScriptFile file("  abc  'x' 12.5");
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file);
   interp.NextToken();
   EXPECT_EQ(interp.LinePos, 6);
@@ -163,7 +164,7 @@ TEST(Tokenizer, PositionIsJustPastTheToken) {
 
 TEST(Tokenizer, PeekThenNextGiveTheSameToken) {
   ScriptFile file("a := 'txt' + 1.5 { r }\n  WRITELN");
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file);
   for (int i = 0; i < 6; ++i) {
     const int line = interp.LineNo;
@@ -183,7 +184,7 @@ TEST(Tokenizer, PeekThenNextGiveTheSameToken) {
 
 TEST(Tokenizer, PeekDoesNotChangeTokenText) {
   ScriptFile file("first 'second'");
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file);
   interp.NextToken();
   EXPECT_EQ(interp.PeekToken(), kTokString);
@@ -195,7 +196,7 @@ TEST(Tokenizer, PeekDoesNotChangeTokenText) {
 // Words are classified when read: keyword, routine, local, global or unknown.
 TEST(Tokenizer, GlobalVariableNameIsClassified) {
   ScriptFile file("GLOBAL counter : INTEGER ENDVAR\nCounter COUNTERX pi");
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file, 2);
   interp.NextToken();
   EXPECT_EQ(interp.Token, kTokGlobalVar);
@@ -218,7 +219,7 @@ class TokenizerFaults : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(TokenizerFaults, ReportsWhereTheFaultWasFound) {
   const FaultCase& c = GetParam();
   ScriptFile file(c.script);
-  ScriptInterpreter interp;
+  ScriptInterpreter interp(MathStringCommands());
   LoadAt(interp, file);
   int exitCode = -1;
   ::testing::internal::CaptureStdout();

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "interp/registry.h"
+#include "command/contract.h"
 
 namespace vortan {
 
@@ -57,6 +57,36 @@ void SetArgLongint(int i, int32_t value) { Write(i, value); }
 
 void SetArgString(int i, std::string_view value) {
   if (void* p = Ref(i)) static_cast<PString<255>*>(p)->Set(value);
+}
+
+void Succeed() { CallSucceeded = true; }
+void Fail() { CallSucceeded = false; }
+
+void ReturnReal(double value) {
+  Float48 result;
+  if (!Float48::TryFromDouble(value, result)) return Fail();
+  ResultArea.real = result;
+  Succeed();
+}
+
+void ReturnLongint(int32_t value) {
+  ResultArea.longint = value;
+  Succeed();
+}
+
+void ReturnByte(size_t value) {
+  ResultArea.byte = static_cast<uint8_t>(value);
+  Succeed();
+}
+
+void ReturnBoolean(bool value) {
+  ResultArea.boolean = value;
+  Succeed();
+}
+
+void ReturnString(std::string_view value) {
+  ResultArea.string.Set(value);
+  Succeed();
 }
 
 }  // namespace vortan
