@@ -8,15 +8,15 @@
 #include <initializer_list>
 #include <memory>
 
-#include "anim3d/graphics.h"
 #include "anim3d/interpreter3d.h"
 #include "anim3d/projection.h"
 #include "app/large_stack.h"
 #include "base/exit.h"
 #include "base/float48.h"
+#include "base/textfile.h"
 #include "builtins/memory.h"
 #include "fuzz_support.h"
-#include "interp/textfile.h"
+#include "screen/graphics.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "anim3d/graphics.h"
 #include "anim3d/object3d.h"
 #include "anim3d/projection.h"
 #include "fuzz_support.h"
+#include "screen/graphics.h"
 
 namespace {
 

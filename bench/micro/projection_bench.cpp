@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "anim3d/graphics.h"
 #include "anim3d/projection.h"
+#include "screen/graphics.h"
 
 namespace {
 

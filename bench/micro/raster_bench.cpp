@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "anim3d/framebuffer.h"
-#include "anim3d/raster.h"
+#include "screen/framebuffer.h"
+#include "screen/raster.h"
 
 namespace {
 

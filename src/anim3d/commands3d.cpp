@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "anim3d/graphics.h"
 #include "anim3d/interpreter3d.h"
 #include "anim3d/object3d.h"
 #include "anim3d/projection.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

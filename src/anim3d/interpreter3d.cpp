@@ -1,8 +1,8 @@
 #include "anim3d/interpreter3d.h"
 
-#include "anim3d/graphics.h"
 #include "anim3d/object3d.h"
 #include "builtins/libraries.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cmath>
 
-#include "anim3d/graphics.h"
 #include "base/float48.h"
 #include "base/script_files.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "anim3d/graphics.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <memory>
 
-#include "anim3d/graphics.h"
 #include "base/exit.h"
-#include "interp/textfile.h"
+#include "base/textfile.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

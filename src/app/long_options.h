@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "anim3d/graphics.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "anim3d/graphics.h"
 #include "anim3d/interpreter3d.h"
 #include "anim3d/projection.h"
-#include "anim3d/recorder.h"
-#include "anim3d/snapshot.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
 #include "app/usage.h"
 #include "base/exit.h"
 #include "base/script_files.h"
-#include "interp/textfile.h"
+#include "base/textfile.h"
+#include "screen/graphics.h"
+#include "screen/recorder.h"
+#include "screen/snapshot.h"
 
 namespace vortan {
 

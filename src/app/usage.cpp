@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "anim3d/graphics.h"
 #include "base/exit.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -2,8 +2,8 @@
 // opening keyword in "LOOP" and jump back to it; branches that must not run are passed over
 // by reading tokens without executing them.
 #include "base/exit.h"
+#include "base/textfile.h"
 #include "interp/interpreter.h"
-#include "interp/textfile.h"
 
 namespace vortan {
 

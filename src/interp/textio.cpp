@@ -1,6 +1,6 @@
 // WRITE, WRITELN, READ and READLN on the console or a TEXT file, and the system procedures.
+#include "base/textfile.h"
 #include "interp/interpreter.h"
-#include "interp/textfile.h"
 
 namespace vortan {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "interp/textfile.h"
+#include "base/textfile.h"
 
 namespace vortan {
 

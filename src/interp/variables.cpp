@@ -1,6 +1,6 @@
 // Declaration blocks, the assignment statement and the storing of values into variables.
+#include "base/textfile.h"
 #include "interp/interpreter.h"
-#include "interp/textfile.h"
 
 namespace vortan {
 

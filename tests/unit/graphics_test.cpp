@@ -1,4 +1,4 @@
-#include "anim3d/graphics.h"
+#include "screen/graphics.h"
 
 #include <gtest/gtest.h>
 

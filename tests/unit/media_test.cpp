@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "anim3d/frame_pacer.h"
-#include "anim3d/framebuffer.h"
-#include "anim3d/graphics.h"
-#include "anim3d/recorder.h"
-#include "anim3d/snapshot.h"
 #include "app/program.h"
+#include "screen/frame_pacer.h"
+#include "screen/framebuffer.h"
+#include "screen/graphics.h"
+#include "screen/recorder.h"
+#include "screen/snapshot.h"
 
 namespace vortan {
 namespace {

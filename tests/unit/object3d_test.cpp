@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "anim3d/graphics.h"
 #include "anim3d/projection.h"
 #include "base/float48.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 namespace {

@@ -1,4 +1,4 @@
-#include "anim3d/raster.h"
+#include "screen/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "anim3d/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace vortan {
 namespace {

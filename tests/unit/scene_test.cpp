@@ -19,12 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "anim3d/framebuffer.h"
-#include "anim3d/graphics.h"
 #include "anim3d/object3d.h"
 #include "anim3d/projection.h"
-#include "anim3d/snapshot.h"
 #include "base/float48.h"
+#include "screen/framebuffer.h"
+#include "screen/graphics.h"
+#include "screen/snapshot.h"
 
 namespace vortan {
 namespace {

@@ -1,4 +1,4 @@
-#include "interp/textfile.h"
+#include "base/textfile.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

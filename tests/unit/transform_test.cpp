@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "anim3d/graphics.h"
 #include "anim3d/projection.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 namespace {

@@ -1,4 +1,4 @@
-#include "anim3d/raster.h"
+#include "screen/raster.h"
 
 #include <algorithm>
 #include <cstdint>

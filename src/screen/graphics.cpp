@@ -1,4 +1,4 @@
-#include "anim3d/graphics.h"
+#include "screen/graphics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,12 +6,12 @@
 #include <memory>
 #include <thread>
 
-#include "anim3d/device.h"
-#include "anim3d/frame_pacer.h"
-#include "anim3d/framebuffer.h"
-#include "anim3d/offscreen_device.h"
-#include "anim3d/window_device.h"
 #include "base/exit.h"
+#include "screen/device.h"
+#include "screen/frame_pacer.h"
+#include "screen/framebuffer.h"
+#include "screen/offscreen_device.h"
+#include "screen/window_device.h"
 
 namespace vortan {
 

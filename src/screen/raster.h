@@ -2,7 +2,7 @@
 // picture has the same pixels whether it is shown in a window or kept off-screen.
 #pragma once
 
-#include "anim3d/framebuffer.h"
+#include "screen/framebuffer.h"
 
 namespace vortan {
 

@@ -1,6 +1,6 @@
-#include "anim3d/window_device.h"
+#include "screen/window_device.h"
 
-#include "anim3d/sdl_library.h"
+#include "screen/sdl_library.h"
 
 #include <strings.h>
 

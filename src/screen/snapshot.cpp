@@ -1,4 +1,4 @@
-#include "anim3d/snapshot.h"
+#include "screen/snapshot.h"
 
 #include <png.h>
 
@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "anim3d/framebuffer.h"
-#include "anim3d/graphics.h"
 #include "base/exit.h"
+#include "screen/framebuffer.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "anim3d/offscreen_device.h"
+#include "screen/offscreen_device.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

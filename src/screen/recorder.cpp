@@ -1,4 +1,4 @@
-#include "anim3d/recorder.h"
+#include "screen/recorder.h"
 
 #include <gif_lib.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "anim3d/framebuffer.h"
-#include "anim3d/graphics.h"
 #include "base/exit.h"
+#include "screen/framebuffer.h"
+#include "screen/graphics.h"
 
 namespace vortan {
 

@@ -1,4 +1,4 @@
-#include "anim3d/sdl_library.h"
+#include "screen/sdl_library.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
-#include "anim3d/offscreen_device.h"
+#include "screen/offscreen_device.h"
 
-#include "anim3d/raster.h"
+#include "screen/raster.h"
 
 namespace vortan {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "anim3d/snapshot.h"
+#include "screen/snapshot.h"
 
 struct GifFileType;
 

@@ -1,4 +1,4 @@
-#include "anim3d/framebuffer.h"
+#include "screen/framebuffer.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // and as the drawing half of the window device.
 #pragma once
 
-#include "anim3d/device.h"
-#include "anim3d/framebuffer.h"
+#include "screen/device.h"
+#include "screen/framebuffer.h"
 
 namespace vortan {
 
