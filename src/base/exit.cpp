@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -52,6 +53,12 @@ void PollStopSignals() {
 }
 
 void Terminate(int code) { throw ProgramExit{code}; }
+
+void TerminateFromCallback(int code) {
+  RunExitHooks();
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
 
 void RunTimeError(RunTimeFault fault) {
   const int number = static_cast<int>(fault);

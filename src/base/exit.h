@@ -31,6 +31,12 @@ void RunExitHooks();
 void InstallStopSignals();
 void PollStopSignals();
 
+// For a callback of a C library that must not return and cannot be unwound through (Xlib's
+// handler of a broken display connection): runs the exit hooks, flushes every stream and ends
+// the process with code at once. Static destructors do not run: the library that called still
+// holds state tied to what broke, and tearing it down could block.
+[[noreturn]] void TerminateFromCallback(int code);
+
 // Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
 // (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
 int RunGuarded(const std::function<void()>& body);

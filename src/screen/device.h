@@ -40,7 +40,7 @@ class DrawingDevice {
   virtual void Present() {}
 
   // Handles pending window events and shows the picture when a frame is due. Returns false
-  // once the user has closed the window.
+  // once the user has closed the window or another program has destroyed it.
   virtual bool Pump() { return true; }
 
   // Shows the picture and waits for a key press in the window or for the window to be

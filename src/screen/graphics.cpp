@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
-#include <thread>
 
 #include "base/exit.h"
 #include "screen/device.h"
@@ -90,13 +90,28 @@ void KeepWindowResponsive() {
   PumpWindowEvents();
 }
 
+// Waits until the time comes, or ends the run when a stop signal (Ctrl-C, SIGTERM) arrives:
+// the signal cuts the sleep short, as no handler restarts it.
+void WaitUntil(PacingClock::time_point when) {
+  for (;;) {
+    PollStopSignals();
+    const PacingClock::duration left = when - PacingClock::now();
+    if (left <= PacingClock::duration::zero()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
+    const timespec pause{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(nanoseconds.count())};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // A paced frame waits for its due time. Showing a frame costs far more than drawing one, so
 // frames are shown no more often than a screen refreshes; one that is not shown is gone by
 // the time the next one would be.
 void ShowFrameInWindow() {
   if (pacing.interval > PacingClock::duration::zero()) {
     const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
-    std::this_thread::sleep_until(schedule.showAt);
+    WaitUntil(schedule.showAt);
     pacing.due = schedule.nextDue;
   }
   const PacingClock::time_point now = PacingClock::now();

@@ -1,6 +1,8 @@
 #include "screen/window_device.h"
 
+#include "base/exit.h"
 #include "screen/sdl_library.h"
+#include "screen/x11_watch.h"
 
 #include <strings.h>
 
@@ -20,8 +22,8 @@ enum WindowError {
   kNoTexture = -4,
 };
 
-// Waiting for a key wakes up now and then even without events, so that a lost wake-up
-// can never hang the program.
+// Waiting for a key wakes up now and then even without events, so that a lost wake-up can
+// never hang the program and a stop signal (Ctrl-C, SIGTERM) ends the wait within this time.
 constexpr int kWaitSliceMs = 100;
 
 uint32_t FrameInterval(int fps) {
@@ -88,6 +90,7 @@ int WindowDevice::Initialise() {
   sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   const std::string drivers = DriversForNamedDisplays();
   if (!drivers.empty()) sdl_->SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  WatchX11Connection();
   if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(kVideoUnavailable);
   videoOn_ = true;
   if (IsInvisibleDriver(sdl_->GetCurrentVideoDriver())) {
@@ -97,6 +100,7 @@ int WindowDevice::Initialise() {
   }
   const int code = OpenWindow();
   if (code != kGraphicsOk) return Fail(code);
+  WatchX11Window(*sdl_, window_);
   OffscreenDevice::Initialise();
   Present();
   nextFrameMs_ = sdl_->GetTicks64() + frameIntervalMs_;
@@ -106,8 +110,7 @@ int WindowDevice::Initialise() {
 int WindowDevice::Fail(int code) {
   error_ = sdl_->GetError();
   DestroyWindow();
-  if (videoOn_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
-  videoOn_ = false;
+  QuitSdl();
   return code;
 }
 
@@ -150,15 +153,29 @@ void WindowDevice::DestroyWindow() {
   window_ = nullptr;
 }
 
-void WindowDevice::Close() {
-  if (!videoOn_) {
-    OffscreenDevice::Close();
-    return;
-  }
-  Present();
-  DestroyWindow();
-  sdl_->QuitSubSystem(SDL_INIT_VIDEO);
+// SDL is shut down as a whole, not just its video part: it keeps its last error message in
+// storage of the calling thread that only a full shutdown releases, and the program's thread
+// ends before the process does. A failed start-up leaves such a message too.
+void WindowDevice::QuitSdl() {
+  sdl_->Quit();
   videoOn_ = false;
+  StopWatchingX11Window();
+}
+
+// Over a broken connection SDL would wait for ever for answers that never come, so the window
+// is then given up without a word to the display.
+void WindowDevice::Close() {
+  if (X11ConnectionLost()) {
+    window_ = nullptr;
+    renderer_ = nullptr;
+    texture_ = nullptr;
+    videoOn_ = false;
+  }
+  if (videoOn_) {
+    Present();
+    DestroyWindow();
+    QuitSdl();
+  }
   OffscreenDevice::Close();
 }
 
@@ -182,7 +199,7 @@ void WindowDevice::UploadPicture() {
 }
 
 void WindowDevice::Present() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || X11WindowGone()) return;
   UploadPicture();
   sdl_->RenderClear(renderer_);
   sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -192,11 +209,14 @@ void WindowDevice::Present() {
 
 bool WindowDevice::Handle(const SDL_Event& event) {
   if (IsExposure(event)) dirty_ = true;
-  return IsCloseRequest(event);
+  if (event.type == SDL_SYSWMEVENT) NoteX11Event(*event.syswm.msg);
+  return IsCloseRequest(event) || X11WindowGone();
 }
 
+// A window destroyed by another program counts as closed by the user.
 bool WindowDevice::Pump() {
   if (window_ == nullptr) return true;
+  if (X11WindowGone()) return false;
   const uint64_t now = sdl_->GetTicks64();
   if (now < nextFrameMs_) return true;
   nextFrameMs_ = now + frameIntervalMs_;
@@ -204,7 +224,7 @@ bool WindowDevice::Pump() {
   SDL_Event event;
   while (sdl_->PollEvent(&event)) closeRequested = Handle(event) || closeRequested;
   if (dirty_) Present();
-  return !closeRequested;
+  return !closeRequested && !X11WindowGone();
 }
 
 bool WindowDevice::WaitKey() {
@@ -212,6 +232,8 @@ bool WindowDevice::WaitKey() {
   Present();
   SDL_Event event;
   for (;;) {
+    PollStopSignals();
+    if (X11WindowGone()) return true;
     if (sdl_->WaitEventTimeout(&event, kWaitSliceMs) == 0) continue;
     if (event.type == SDL_KEYDOWN || Handle(event)) return true;
     if (dirty_) Present();

@@ -44,6 +44,8 @@ class WindowDevice : public OffscreenDevice {
   int ChooseScale() const;
   int OpenWindow();
   void DestroyWindow();
+  // Shuts SDL down; the window is destroyed first.
+  void QuitSdl();
   // Returns true when the event asks to close the window.
   bool Handle(const SDL_Event& event);
   void UploadPicture();
