@@ -1,6 +1,7 @@
 // Calls of the four routine kinds, routine headers, activations and function results.
 #include <cstring>
 
+#include "base/sanitizer_stack.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -213,6 +214,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
 
 // Every argument is evaluated in the caller's context before the callee's parameters exist.
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
+  [[maybe_unused]] RecursionStep step;  // script calls are where the stack grows deep
   CallFrame& frame = AcquireFrame();
   for (const ParamRecord& p : ParamsOf(routine)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
