@@ -11,6 +11,7 @@
 #include "anim3d/projection.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
+#include "app/same_file.h"
 #include "app/usage.h"
 #include "base/exit.h"
 #include "base/script_files.h"
@@ -22,6 +23,9 @@
 namespace vortan {
 
 namespace {
+
+// Like a picture that cannot be written, and like a command line that is not acceptable.
+constexpr int kPictureRefusedExitCode = 1;
 
 // Hooks run newest first, so installing this one before the graphics start-up makes it run
 // after graphics is closed: the script's files and the console are the last things settled,
@@ -82,27 +86,47 @@ void StartSandbox(const CommandLine& commandLine) {
   InstallSandbox(std::move(sandbox));
 }
 
+void ReportWriteFailure(const std::string& fileName, const std::string& reason) {
+  std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+}
+
+// A picture written onto the script would destroy it, whether the name is the script's own,
+// another spelling of it or a link to it. Nothing has been opened yet when this ends the run.
+void RefusePicturesOverScript(const RunOptions& options, const std::string& scriptFile) {
+  for (const std::string* picture : {&options.snapshotFile, &options.recordFile}) {
+    if (picture->empty() || !NameTheSameFile(*picture, scriptFile)) continue;
+    ReportWriteFailure(*picture, "it is the script " + scriptFile);
+    Terminate(kPictureRefusedExitCode);
+  }
+}
+
 // Pictures are written by exit hooks, installed after the last graphics start-up so that
-// they run before graphics is closed and whatever way the program ends.
-void StartPictureFiles(const RunOptions& options, bool& writeFailed) {
+// they run before graphics is closed and whatever way the program ends. A picture shows what
+// the script drew, so one is written only when the script has been loaded: a run that ends
+// before (a script that cannot be read or that fails to load) leaves an existing file of the
+// picture's name as it was. From then on every end writes it, errors in the script included,
+// which leave the screen as it was at the error.
+void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool& writeFailed) {
   const auto failureOf = [&writeFailed](const std::string& fileName) {
     return [&writeFailed, fileName](const std::string& reason) {
-      std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+      ReportWriteFailure(fileName, reason);
       writeFailed = true;
     };
   };
+  const auto wanted = [&scriptLoaded] { return scriptLoaded; };
   if (!options.snapshotFile.empty()) {
-    SnapshotAtExit(options.snapshotFile, failureOf(options.snapshotFile));
+    SnapshotAtExit(options.snapshotFile, wanted, failureOf(options.snapshotFile));
   }
   if (!options.recordFile.empty()) {
-    RecordScreen(options.recordFile, options.graphics.fps, failureOf(options.recordFile));
+    RecordScreen(options.recordFile, options.graphics.fps, wanted, failureOf(options.recordFile));
   }
 }
 
 // An error in the script ends the program from inside the interpreter and never returns here.
-void RunScript(const std::string& fileName, bool waitForKey) {
+void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded) {
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->LoadFile(fileName);
+  scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
   if (waitForKey) WaitForKey();
 }
@@ -115,15 +139,17 @@ void RunScript(const std::string& fileName, bool waitForKey) {
 int RunProgram(int argc, char** argv) {
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   bool writeFailed = false;
-  const int code = RunGuarded([&parameters, &writeFailed] {
+  bool scriptLoaded = false;
+  const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded] {
     const GraphicsSettings startSettings = PrescanGraphicsSettings(parameters);
     StartModules(startSettings);
     const CommandLine commandLine = ExamineCommandLine(parameters);
     const RunOptions& options = commandLine.options;
+    RefusePicturesOverScript(options, commandLine.fileName);
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
-    StartPictureFiles(options, writeFailed);
-    RunScript(commandLine.fileName, options.waitForKey);
+    StartPictureFiles(options, scriptLoaded, writeFailed);
+    RunScript(commandLine.fileName, options.waitForKey, scriptLoaded);
     Terminate(0);
   });
   // A picture that was asked for and not written is a failure, even when the script ran well.

@@ -47,10 +47,12 @@ constexpr const char* kLongOptions =
     "                   a line on standard error; written --sandbox=DIR on the\n"
     "                   command line, also --sandbox DIR in an option file\n"
     "A frame is complete when the script starts drawing lines in colour 0 (erasing)\n"
-    "after lines in other colours, and at the end of the run. Pictures are written\n"
-    "however the run ends. When FILE cannot be written, \"vortan: cannot write FILE:\n"
+    "after lines in other colours, and at the end of the run. Once the script has\n"
+    "been loaded, pictures are written however the run ends; FILE is replaced only\n"
+    "by a complete picture. When FILE cannot be written, \"vortan: cannot write FILE:\n"
     "reason\" goes to standard error, and a run that would have ended with exit\n"
-    "code 0 ends with exit code 1; any other exit code is kept.\n"
+    "code 0 ends with exit code 1; any other exit code is kept. A FILE that is the\n"
+    "script itself is refused the same way before anything runs (exit code 1).\n"
     "\n";
 
 constexpr const char* kVersionLine = "Vortan 1.0\n";

@@ -1,6 +1,7 @@
 // Calls of the four routine kinds, routine headers, activations and function results.
 #include <cstring>
 
+#include "base/sanitizer_stack.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -181,6 +182,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
 
 // Every argument is evaluated in the caller's context before the callee's parameters exist.
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
+  [[maybe_unused]] RecursionStep step;  // script calls are where the stack grows deep
   CallFrame& frame = calls_.AcquireFrame();
   for (const ParamRecord& p : calls_.ParamsOf(routine, params)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");

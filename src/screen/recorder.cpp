@@ -53,14 +53,14 @@ GifRecorder::GifRecorder(int width, int height, int delayCentiseconds)
       delay_(std::clamp(delayCentiseconds, 1, kLongestDelay)),
       held_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
-GifRecorder::~GifRecorder() { CloseQuietly(); }
+GifRecorder::~GifRecorder() { Discard(); }
 
-void GifRecorder::CloseQuietly() {
+void GifRecorder::Discard() {
   int ignored = 0;
-  if (gif_ != nullptr) EGifCloseFile(gif_, &ignored);
+  if (gif_ != nullptr) EGifCloseFile(gif_, &ignored);  // leaves the stream to its owner
   gif_ = nullptr;
-  if (output_.file != nullptr) std::fclose(output_.file);
   output_.file = nullptr;
+  file_.reset();  // removes the unfinished file
 }
 
 bool GifRecorder::Fail(int gifError) {
@@ -70,16 +70,18 @@ bool GifRecorder::Fail(int gifError) {
              : text != nullptr        ? text
                                       : "GIF error " + std::to_string(gifError);
   }
-  CloseQuietly();
+  Discard();
   return false;
 }
 
 bool GifRecorder::Open(const std::string& fileName) {
-  output_.file = std::fopen(fileName.c_str(), "wb");
-  if (output_.file == nullptr) {
-    error_ = std::strerror(errno);
+  file_ = std::make_unique<PendingFile>(fileName);
+  if (!file_->Open()) {
+    error_ = file_->Error();
+    file_.reset();
     return false;
   }
+  output_.file = file_->Stream();
   int code = E_GIF_SUCCEEDED;
   gif_ = EGifOpen(&output_, WriteToFile, &code);
   if (gif_ == nullptr) return Fail(code);
@@ -185,13 +187,11 @@ bool GifRecorder::Close() {
   const int status = EGifCloseFile(gif_, &code);  // frees gif_ whatever the status
   gif_ = nullptr;
   if (status == GIF_ERROR || output_.errorNumber != 0) return Fail(code);
-  std::FILE* file = output_.file;
   output_.file = nullptr;
-  if (std::fclose(file) != 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
-  return true;
+  const bool committed = file_->Commit();
+  if (!committed) error_ = file_->Error();
+  file_.reset();
+  return committed;
 }
 
 namespace {
@@ -213,7 +213,8 @@ struct Recording {
 
 }  // namespace
 
-void RecordScreen(const std::string& fileName, int fps, WriteFailure onFailure) {
+void RecordScreen(const std::string& fileName, int fps, PictureWanted wanted,
+                  WriteFailure onFailure) {
   auto recording = std::make_shared<Recording>(ScreenMaxX + 1, ScreenMaxY + 1,
                                                FrameDelayCentiseconds(fps), std::move(onFailure));
   if (!recording->recorder.Open(fileName)) {
@@ -223,10 +224,13 @@ void RecordScreen(const std::string& fileName, int fps, WriteFailure onFailure) 
   SetFrameObserver([recording] {
     if (!recording->stopped && !recording->recorder.AddFrame(ScreenPixels())) recording->Stop();
   });
-  AddExitHook([recording] {
-    CompleteLastFrame();
+  AddExitHook([recording, wanted = std::move(wanted)] {
+    const bool keep = !recording->stopped && wanted();
+    if (keep) CompleteLastFrame();
     SetFrameObserver({});
-    if (!recording->stopped && !recording->recorder.Close()) recording->Stop();
+    if (recording->stopped) return;
+    if (!keep) return recording->recorder.Discard();
+    if (!recording->recorder.Close()) recording->Stop();
   });
 }
 

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/pending_file.h"
 #include "screen/snapshot.h"
 
 struct GifFileType;
@@ -25,7 +27,8 @@ struct GifOutput {
 // Writes frames to a GIF as they come. A frame is held back until the next one shows whether
 // it lasts longer (identical frames become one frame with a longer delay); every frame after
 // the first holds only the rectangle in which it differs from the one before. So memory does
-// not grow with the number of frames: one held-back picture is all that is kept.
+// not grow with the number of frames: one held-back picture is all that is kept. The file is
+// written under a temporary name and takes its own name only when Close completes it.
 class GifRecorder {
  public:
   GifRecorder(int width, int height, int delayCentiseconds);
@@ -35,12 +38,15 @@ class GifRecorder {
   GifRecorder& operator=(const GifRecorder&) = delete;
 
   // Each returns false on failure, after which the recorder does nothing more; Error() says
-  // why. Open creates the file and writes the header.
+  // why, and a file of that name stays as it was. Open creates the temporary file and writes
+  // the header.
   bool Open(const std::string& fileName);
   // pixels: width x height palette indices, row by row.
   bool AddFrame(const uint8_t* pixels);
-  // Writes the held-back frame and the end of the file, and closes it.
+  // Writes the held-back frame and the end of the file, closes it and gives it its name.
   bool Close();
+  // Drops the recording: the temporary file is removed, a file of that name stays as it was.
+  void Discard();
 
   const std::string& Error() const { return error_; }
 
@@ -50,7 +56,6 @@ class GifRecorder {
   };
 
   bool Fail(int gifError);
-  void CloseQuietly();
   bool WriteHeader();
   bool WriteHeldFrame();
   Area ChangedArea(const uint8_t* pixels) const;
@@ -59,6 +64,7 @@ class GifRecorder {
   int width_;
   int height_;
   int delay_;
+  std::unique_ptr<PendingFile> file_;
   GifOutput output_;
   GifFileType* gif_ = nullptr;
   std::string error_;
@@ -67,10 +73,12 @@ class GifRecorder {
   int heldDelay_ = 0;          // 0: no frame held back
 };
 
-// Records every completed frame of the screen into fileName from now on, with the frame
-// delay that fps gives, and finishes the file when the program ends, however it ends; the
-// frame in progress then is the last one. The first failure goes to onFailure, and the
-// recording stops there.
-void RecordScreen(const std::string& fileName, int fps, WriteFailure onFailure);
+// Records every completed frame of the screen from now on, with the frame delay that fps
+// gives. When the program ends, however it ends, and `wanted` says so then, the frame in
+// progress becomes the last one and the finished file takes the name fileName; otherwise
+// the recording is dropped. The first failure goes to onFailure, and the recording stops
+// there.
+void RecordScreen(const std::string& fileName, int fps, PictureWanted wanted,
+                  WriteFailure onFailure);
 
 }  // namespace vortan

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/exit.h"
+#include "base/pending_file.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
 
@@ -34,12 +35,13 @@ std::string FailureReason(std::FILE* file, int savedErrno, const char* libraryMe
 }  // namespace
 
 // The file is opened here rather than by libpng, which would remove the path it was given
-// after a failure, and that path may be a device such as /dev/full.
+// after a failure, and that path may be a device such as /dev/full. The picture is written
+// under a temporary name and takes its own only when it is complete.
 bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
               std::string& reason) {
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
-  if (file == nullptr) {
-    reason = std::strerror(errno);
+  PendingFile file(fileName);
+  if (!file.Open()) {
+    reason = file.Error();
     return false;
   }
   png_image image{};
@@ -50,25 +52,25 @@ bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int
   image.colormap_entries = kPaletteSize;
   static const std::array<uint8_t, 3 * kPaletteSize> palette = PaletteAsRgb();
   errno = 0;
-  const bool written = png_image_write_to_stdio(&image, file, 0, pixels, width, palette.data());
+  const bool written =
+      png_image_write_to_stdio(&image, file.Stream(), 0, pixels, width, palette.data());
   const int savedErrno = errno;
   if (!written) {
-    reason = FailureReason(file, savedErrno, image.message);
+    reason = FailureReason(file.Stream(), savedErrno, image.message);
     png_image_free(&image);
-    std::fclose(file);
-    return false;
+    return false;  // the unfinished file goes with `file`
   }
-  if (std::fclose(file) != 0) {
-    reason = std::strerror(errno);
+  if (!file.Commit()) {
+    reason = file.Error();
     return false;
   }
   return true;
 }
 
-void SnapshotAtExit(const std::string& fileName, WriteFailure onFailure) {
-  AddExitHook([fileName, onFailure = std::move(onFailure)] {
+void SnapshotAtExit(const std::string& fileName, PictureWanted wanted, WriteFailure onFailure) {
+  AddExitHook([fileName, wanted = std::move(wanted), onFailure = std::move(onFailure)] {
     const uint8_t* pixels = ScreenPixels();
-    if (pixels == nullptr) return;
+    if (pixels == nullptr || !wanted()) return;
     std::string reason;
     if (!WritePng(fileName, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason)) onFailure(reason);
   });

@@ -10,13 +10,18 @@ namespace vortan {
 // Receives the reason why a picture file could not be written.
 using WriteFailure = std::function<void(const std::string& reason)>;
 
+// Asked when the program ends: whether the run got far enough for its picture to be written.
+// When not, the picture is not written and a file of its name stays as it was.
+using PictureWanted = std::function<bool()>;
+
 // Writes width x height palette indices (row by row, each below 16) as an indexed PNG with
-// the 16-colour palette. On failure returns false and sets reason.
+// the 16-colour palette. The file takes its name only when it is complete. On failure
+// returns false and sets reason, and a file of that name stays as it was.
 bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
               std::string& reason);
 
-// When the program ends, however it ends, writes the screen as it is then into fileName.
-// Graphics may be closed by then: the picture stays readable.
-void SnapshotAtExit(const std::string& fileName, WriteFailure onFailure);
+// When the program ends, however it ends, and `wanted` says so then, writes the screen as it
+// is then into fileName. Graphics may be closed by then: the picture stays readable.
+void SnapshotAtExit(const std::string& fileName, PictureWanted wanted, WriteFailure onFailure);
 
 }  // namespace vortan

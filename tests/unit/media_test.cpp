@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program_run.h"
 #include "screen/frame_pacer.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
@@ -345,49 +345,16 @@ constexpr const char* kTenFrames =
     "  ENDIF\n"
     "ENDPROC\n";
 
-struct RunResult {
-  int code;
-  std::string out;
-  std::string err;
-};
+using test::RunResult;
 
-// Runs the program in a directory of its own that holds the cube and the scripts, without a
-// display.
-class ProgramTest : public TempDirTest {
+// The program run with the cube and two scripts that draw it.
+class ProgramTest : public test::ProgramRunTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
+    ProgramRunTest::SetUp();
     fs::copy_file(fs::path(VORTAN_TEST_DATA) / "media" / "cube.m3d", dir_ / "cube.m3d");
     Write("cubes.anx", kTwoCubes);
     Write("frames.anx", kTenFrames);
-    previousDir_ = fs::current_path();
-    fs::current_path(dir_);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-      const char* value = std::getenv(name);
-      if (value != nullptr) savedEnvironment_.emplace_back(name, value);
-      unsetenv(name);
-    }
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : savedEnvironment_) setenv(name.c_str(), value.c_str(), 1);
-    fs::current_path(previousDir_);
-    TempDirTest::TearDown();
-  }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(PathOf(name), std::ios::binary) << text;
-  }
-
-  static RunResult Run(std::vector<std::string> args) {
-    args.insert(args.begin(), "vortan");
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int code = RunProgram(static_cast<int>(args.size()), argv.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    return {code, out, testing::internal::GetCapturedStderr()};
   }
 
   // Runs with one byte waiting on standard input and tells whether it is still there after.
@@ -409,9 +376,6 @@ class ProgramTest : public TempDirTest {
     EXPECT_EQ(result.code, 0) << result.out;
     return unread;
   }
-
-  fs::path previousDir_;
-  std::vector<std::pair<std::string, std::string>> savedEnvironment_;
 };
 
 TEST_F(ProgramTest, SnapshotIsTheFinalScreen) {
