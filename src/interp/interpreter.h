@@ -60,7 +60,7 @@ struct SkipSets {
   TokenSet stop;
   TokenSet open;
   TokenSet close;
-  int id;  // tells the sets apart where skips are remembered
+  SkipKind kind;  // where the skip's end is remembered
 };
 
 // A variable as the evaluators see it right after its name was read.

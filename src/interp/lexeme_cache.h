@@ -30,11 +30,14 @@ struct ReadingPoint {
   Lexeme* last = nullptr;
 };
 
+// What a skip passes over, by the block it is looking for the end of.
+enum class SkipKind : uint8_t { kToEndif, kToElseOrEndif, kWhileBody, kForBody, kCase, kSwitch, kCount };
+
 // Where skips that start at one position end, one per kind of skip (the text never changes).
-inline constexpr int kSkipKinds = 8;
 struct SkipEnds {
-  std::array<ReadingPoint, kSkipKinds> ends;
-  std::array<bool, kSkipKinds> known{};
+  static constexpr size_t kKinds = static_cast<size_t>(SkipKind::kCount);
+  std::array<ReadingPoint, kKinds> ends;
+  std::array<bool, kKinds> known{};
 };
 
 // Where the branches of a numeric SWITCH led for the selector values met so far. A value is

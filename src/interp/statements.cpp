@@ -10,10 +10,10 @@ namespace vortan {
 namespace {
 constexpr int kIdleInterval = 1024;
 
-constexpr SkipSets kSkipToEndif{{kTokEndif}, {kTokIf}, {kTokEndif}, 0};
-constexpr SkipSets kSkipToElseOrEndif{{kTokElse, kTokEndif}, {kTokIf}, {kTokEndif}, 1};
-constexpr SkipSets kSkipWhile{{kTokWend}, {kTokWhile}, {kTokWend}, 2};
-constexpr SkipSets kSkipFor{{kTokEndfor}, {kTokFor}, {kTokEndfor}, 3};
+constexpr SkipSets kSkipToEndif{{kTokEndif}, {kTokIf}, {kTokEndif}, SkipKind::kToEndif};
+constexpr SkipSets kSkipToElseOrEndif{{kTokElse, kTokEndif}, {kTokIf}, {kTokEndif}, SkipKind::kToElseOrEndif};
+constexpr SkipSets kSkipWhile{{kTokWend}, {kTokWhile}, {kTokWend}, SkipKind::kWhileBody};
+constexpr SkipSets kSkipFor{{kTokEndfor}, {kTokFor}, {kTokEndfor}, SkipKind::kForBody};
 
 bool IsEmptyStatement(int16_t t) {
   return t == kTokElse || t == kTokEndif || t == kTokSemicolon || t == kTokEndcase;
@@ -91,7 +91,7 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
   Lexeme& start = LexemeHere();
   if (!start.skips) start.skips = std::make_unique<SkipEnds>();
   SkipEnds& known = *start.skips;
-  const auto kind = static_cast<size_t>(sets.id);
+  const auto kind = static_cast<size_t>(sets.kind);
   if (known.known[kind]) {
     GoTo(known.ends[kind]);
     return;

@@ -6,8 +6,8 @@
 namespace vortan {
 
 namespace {
-constexpr SkipSets kSkipCase{{kTokEndcase}, {kTokCase}, {kTokEndcase}, 4};
-constexpr SkipSets kSkipSwitch{{kTokEndswitch}, {kTokSwitch}, {kTokEndswitch}, 5};
+constexpr SkipSets kSkipCase{{kTokEndcase}, {kTokCase}, {kTokEndcase}, SkipKind::kCase};
+constexpr SkipSets kSkipSwitch{{kTokEndswitch}, {kTokSwitch}, {kTokEndswitch}, SkipKind::kSwitch};
 }  // namespace
 
 bool ScriptInterpreter::CaseMatches(bool numeric, double selector, const std::string& text) {
