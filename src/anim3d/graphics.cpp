@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include "anim3d/device.h"
 #include "anim3d/frame_pacer.h"
@@ -12,6 +11,7 @@
 #include "anim3d/offscreen_device.h"
 #include "anim3d/window_device.h"
 #include "base/exit.h"
+#include "base/waits.h"
 
 namespace vortan {
 
@@ -90,13 +90,13 @@ void KeepWindowResponsive() {
   PumpWindowEvents();
 }
 
-// A paced frame waits for its due time. Showing a frame costs far more than drawing one, so
+// A paced frame waits for its due time (a stop signal ends the wait and the run). Showing a frame costs far more than drawing one, so
 // frames are shown no more often than a screen refreshes; one that is not shown is gone by
 // the time the next one would be.
 void ShowFrameInWindow() {
   if (pacing.interval > PacingClock::duration::zero()) {
     const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
-    std::this_thread::sleep_until(schedule.showAt);
+    SleepUntil(schedule.showAt);
     pacing.due = schedule.nextDue;
   }
   const PacingClock::time_point now = PacingClock::now();

@@ -75,6 +75,8 @@ void RunScript(const std::string& fileName, bool waitForKey) {
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->LoadFile(fileName);
   interpreter->RunProcedure("MAIN");
+  // A signal that came during the last statements ends the run as one that came earlier.
+  PollStopSignals();
   if (waitForKey) WaitForKey();
 }
 

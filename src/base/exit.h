@@ -4,6 +4,7 @@
 // script's files, flush the console) and returns the exit code.
 #pragma once
 
+#include <csignal>
 #include <functional>
 
 namespace vortan {
@@ -24,10 +25,21 @@ void RunExitHooks();
 // Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
 [[noreturn]] void RunTimeError(int number);
 
-// SIGINT and SIGTERM ask the run to stop; PollStopSignals ends it through Terminate with
-// exit code 128 + the signal's number, so that the exit hooks still flush the script's files.
+// Every catchable signal whose default action would end the process. Each one asks the run to
+// stop; PollStopSignals ends it through Terminate with exit code 128 + the signal's number, so
+// that the exit hooks still close graphics and flush the console and the script's files. A
+// signal the parent process set to be ignored stays ignored.
+inline constexpr int kStopSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                       SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
+
+// The exit code of a run ended by a signal, and of one whose console output has nowhere to go.
+constexpr int ExitCodeOfSignal(int number) { return 128 + number; }
+
 void InstallStopSignals();
 void PollStopSignals();
+bool StopSignalNoted();
+// The signals whose arrival is being noted (those installed and not ignored).
+const sigset_t& CaughtStopSignals();
 
 // Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
 // (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
