@@ -6,9 +6,11 @@ and the exit code is 128 + the signal's number.
     signals_test.py VORTAN_BINARY [--sanitized]
 """
 import os
+import pty
 import signal
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -131,23 +133,47 @@ def feed_for_ever(path, stop):
         return
 
 
-class WaitForInputTest(ScratchDirTest):
-    """Every wait for input ends when SIGTERM comes, whether it came before or during it."""
-
-    def test_wait_for_the_key_on_piped_input(self):
-        self.write("done.anx", """PROCEDURE main
+# Ends at once, after telling the test; the program then waits for the key.
+DONE_SCRIPT = """PROCEDURE main
   VAR ready : TEXT = 'ready.txt' ENDVAR
   WRITELN('done')
   rewrite(ready)
   WRITELN(ready, 'ready')
   close(ready)
 ENDPROC
-""")
+"""
+
+
+class WaitForInputTest(ScratchDirTest):
+    """Every wait for input ends when SIGTERM comes, whether it came before or during it."""
+
+    def test_wait_for_the_key_on_piped_input(self):
+        self.write("done.anx", DONE_SCRIPT)
         proc = self.start(["done.anx"], stdin=subprocess.PIPE)
         self.wait_for_file(proc, "ready.txt")
         proc.send_signal(signal.SIGTERM)
         self.assertEqual(self.wait_for_end(proc), 143)
         self.assertEqual(proc.stdout.read(), b"done\n")
+
+    def test_wait_for_the_key_on_a_terminal(self):
+        # The terminal takes one key without Enter while the program waits; its settings are
+        # back as they were however the wait ends.
+        for action, code in (("key", 0), (signal.SIGINT, 130), (signal.SIGHUP, 129)):
+            with self.subTest(action=getattr(action, "name", action)):
+                self.setUp()
+                self.write("done.anx", DONE_SCRIPT)
+                controller, terminal = pty.openpty()
+                self.addCleanup(os.close, controller)
+                self.addCleanup(os.close, terminal)
+                settings = termios.tcgetattr(terminal)
+                proc = self.start(["done.anx"], stdin=terminal)
+                self.wait_for_file(proc, "ready.txt")
+                if action == "key":
+                    os.write(controller, b"k")
+                else:
+                    proc.send_signal(action)
+                self.assertEqual(self.wait_for_end(proc), code)
+                self.assertEqual(termios.tcgetattr(terminal), settings)
 
     def test_readln_from_piped_input(self):
         self.write("ask.anx", """PROCEDURE main
