@@ -128,6 +128,8 @@ void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded)
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
+  // A signal that came during the last statements ends the run as one that came earlier.
+  PollStopSignals();
   if (waitForKey) WaitForKey();
 }
 

@@ -35,22 +35,32 @@ namespace {
 // A signal handler can safely touch nothing else.
 volatile std::sig_atomic_t stopSignal = 0;
 void NoteStopSignal(int number) { stopSignal = number; }
+
+// Written once, when the handlers are installed.
+sigset_t caughtSignals;
 }  // namespace
 
 void InstallStopSignals() {
   struct sigaction action = {};
   action.sa_handler = NoteStopSignal;  // no SA_RESTART: a blocked read returns and the run ends
   sigemptyset(&action.sa_mask);
-  for (int number : {SIGINT, SIGTERM}) {
+  sigemptyset(&caughtSignals);
+  for (int number : kStopSignals) {
     struct sigaction previous = {};
     sigaction(number, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
+    if (previous.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+    sigaddset(&caughtSignals, number);
   }
 }
 
 void PollStopSignals() {
-  if (stopSignal != 0) Terminate(128 + stopSignal);
+  if (stopSignal != 0) Terminate(ExitCodeOfSignal(stopSignal));
 }
+
+bool StopSignalNoted() { return stopSignal != 0; }
+
+const sigset_t& CaughtStopSignals() { return caughtSignals; }
 
 void Terminate(int code) { throw ProgramExit{code}; }
 

@@ -4,6 +4,7 @@
 // script's files, flush the console) and returns the exit code.
 #pragma once
 
+#include <csignal>
 #include <functional>
 
 #include "base/runtime_errors.h"
@@ -26,10 +27,21 @@ void RunExitHooks();
 // Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
 [[noreturn]] void RunTimeError(RunTimeFault fault);
 
-// SIGINT and SIGTERM ask the run to stop; PollStopSignals ends it through Terminate with
-// exit code 128 + the signal's number, so that the exit hooks still flush the script's files.
+// Every catchable signal whose default action would end the process. Each one asks the run to
+// stop; PollStopSignals ends it through Terminate with exit code 128 + the signal's number, so
+// that the exit hooks still close graphics and flush the console and the script's files. A
+// signal the parent process set to be ignored stays ignored.
+inline constexpr int kStopSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                       SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
+
+// The exit code of a run ended by a signal, and of one whose console output has nowhere to go.
+constexpr int ExitCodeOfSignal(int number) { return 128 + number; }
+
 void InstallStopSignals();
 void PollStopSignals();
+bool StopSignalNoted();
+// The signals whose arrival is being noted (those installed and not ignored).
+const sigset_t& CaughtStopSignals();
 
 // For a callback of a C library that must not return and cannot be unwound through (Xlib's
 // handler of a broken display connection): runs the exit hooks, flushes every stream and ends

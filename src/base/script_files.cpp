@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "base/waits.h"
 
 namespace vortan {
 
@@ -35,7 +38,9 @@ std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
   if (Sandbox* sandbox = InstalledSandbox()) {
     return sandbox->OpenFile(SystemName(name), fopen_mode, operation);
   }
-  return std::fopen(name.c_str(), fopen_mode);
+  // A FIFO that never gets its other end must not keep a stop signal from ending the run.
+  if (std::string_view(fopen_mode) == "r") return OpenForReading(name.c_str());
+  return OpenForWriting(name.c_str(), fopen_mode);
 }
 
 int ChangeScriptDirectory(const std::string& path) {

@@ -2,14 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "base/decimal_text.h"
+#include "base/exit.h"
 #include "base/script_files.h"
+#include "base/waits.h"
 
 namespace vortan {
 
@@ -18,6 +22,7 @@ namespace {
 // Scripts write many small pieces; a large buffer keeps them from costing a system call each.
 constexpr size_t kOutputBufferSize = size_t{1} << 16;
 constexpr size_t kMaxLineRest = 255;
+constexpr size_t kBlankPieceSize = 4096;
 // No number a script can hold needs more characters; longer tokens are not numbers.
 constexpr size_t kMaxNumberToken = 64;
 
@@ -160,6 +165,17 @@ struct TextFile::Impl {
     return std::fflush(stream) == 0 ? kIoOk : kIoWriteError;
   }
 
+  // A write cut short by a stop signal ends the run now rather than at the next poll, before
+  // the pending error could keep the following lines out of the script's files. Standard
+  // output whose reader has gone (a pipe into "head") can take nothing more: the run ends as
+  // the broken pipe's signal would have ended it, but through the exit path, which keeps
+  // everything the script wrote to its files. Any other failure is an ordinary I/O error.
+  void WriteFailed(int error) {
+    PollStopSignals();
+    if (stream == stdout && error == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
+    SetPending(kIoWriteError);
+  }
+
   int CloseStream() {
     if (mode == Mode::kClosed) return kIoNotOpen;
     if (standard_stream) {
@@ -228,7 +244,7 @@ struct TextFile::Impl {
   }
 
   int Peek() {
-    int c = std::getc(stream);
+    int c = ReadByte(stream);
     if (c != EOF) std::ungetc(c, stream);
     return c;
   }
@@ -236,12 +252,12 @@ struct TextFile::Impl {
   // Skips blanks and line ends, then collects characters up to the next separator, which is
   // left unread. False at end of input.
   bool ReadNumberToken(std::string& token) {
-    int c = std::getc(stream);
-    while (IsNumberSeparator(c)) c = std::getc(stream);
+    int c = ReadByte(stream);
+    while (IsNumberSeparator(c)) c = ReadByte(stream);
     if (c == EOF) return false;
     while (c != EOF && !IsNumberSeparator(c)) {
       if (token.size() <= kMaxNumberToken) token.push_back(static_cast<char>(c));
-      c = std::getc(stream);
+      c = ReadByte(stream);
     }
     if (c != EOF) std::ungetc(c, stream);
     return true;
@@ -309,7 +325,18 @@ bool TextFile::Eof() {
 void TextFile::WriteText(std::string_view text) {
   if (!impl_->ReadyFor(Mode::kOutput) || text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), impl_->stream) != text.size()) {
-    SetPending(kIoWriteError);
+    impl_->WriteFailed(errno);
+  }
+}
+
+// In pieces, so that a field of any width costs no more memory than one piece.
+void TextFile::WriteBlanks(size_t count) {
+  static const std::string blanks(kBlankPieceSize, ' ');
+  while (count > 0 && PendingIoResult() == kIoOk) {
+    const size_t piece = std::min(count, kBlankPieceSize);
+    WriteText(std::string_view(blanks).substr(0, piece));
+    count -= piece;
+    PollStopSignals();
   }
 }
 
@@ -320,7 +347,7 @@ std::string TextFile::ReadLineRest() {
   if (!impl_->ReadyFor(Mode::kInput)) return line;
   FILE* stream = impl_->stream;
   while (line.size() < kMaxLineRest) {
-    int c = std::getc(stream);
+    int c = ReadByte(stream);
     if (c == EOF) break;
     if (c == '\n') {
       std::ungetc(c, stream);
@@ -335,7 +362,7 @@ std::string TextFile::ReadLineRest() {
 
 char TextFile::ReadChar() {
   if (!impl_->ReadyFor(Mode::kInput)) return 0;
-  int c = std::getc(impl_->stream);
+  int c = ReadByte(impl_->stream);
   if (c == EOF) {
     SetPending(kIoReadPastEnd);
     return 0;
@@ -367,8 +394,8 @@ double TextFile::ReadReal() {
 
 void TextFile::SkipLine() {
   if (!impl_->ReadyFor(Mode::kInput)) return;
-  int c = std::getc(impl_->stream);
-  while (c != EOF && c != '\n') c = std::getc(impl_->stream);
+  int c = ReadByte(impl_->stream);
+  while (c != EOF && c != '\n') c = ReadByte(impl_->stream);
 }
 
 TextFile& TextFile::ConsoleInput() {
@@ -391,7 +418,8 @@ TextFile& TextFile::ConsoleOutput() {
 
 void TextFile::FlushAll() {
   for (TextFile* file : OpenFiles()) file->impl_->Flush();
-  std::fflush(stdout);
+  // Before a wait for a key, as when a write fails: a console nobody reads ends the run.
+  if (std::fflush(stdout) != 0 && errno == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
 }
 
 void TextFile::CloseAll() {

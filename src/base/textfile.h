@@ -3,6 +3,7 @@
 // writes anything, and the next Reset, Rewrite, Append or Close reports it and clears it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,7 +46,10 @@ class TextFile {
   bool Eof();
 
   // Transfers: on failure they leave a code pending; while one is pending they do nothing.
+  // A failed write leaves kIoWriteError pending, except that a write to standard output
+  // whose reader has gone ends the run (exit code 128 + SIGPIPE) and so does a stop signal.
   void WriteText(std::string_view text);
+  void WriteBlanks(size_t count);  // count blanks, written piece by piece
   void WriteLineEnd();
   std::string ReadLineRest();  // up to 255 characters; the line end is not consumed
   char ReadChar();

@@ -1,9 +1,11 @@
 // Loading keeps every line in "CODE" and scans each once for what must be known before
 // anything runs: labels, routine beginnings and ends, external declarations and the lines
 // of top-level global declarations, which run after the last line has been read.
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
+#include "base/waits.h"
 #include "interp/interpreter.h"
 #include "interp/read_word.h"
 
@@ -15,9 +17,28 @@ constexpr size_t kMaxLineLength = 255;
 bool IsRoutineEnd(std::string_view w) { return w == "ENDPROC" || w == "ENDFUNC" || w == "ENDROUTINE"; }
 bool IsRoutineStart(std::string_view w) { return w == "PROCEDURE" || w == "FUNCTION" || w == "ROUTINE"; }
 
-bool ReadScriptLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using ScriptFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads one line and keeps at most its first 255 characters; the rest is read and dropped as
+// it comes, so that a line of any length (a script linked to the zero device has one without
+// end) costs no more memory than a short one. A carriage return that ends the line belongs to
+// the line end. False at the end of the file.
+bool ReadScriptLine(std::FILE* in, std::string& line) {
+  line.clear();
+  int c = ReadByte(in);
+  if (c == EOF) return false;
+  size_t length = 0;
+  int last = EOF;
+  for (; c != EOF && c != '\n'; c = ReadByte(in)) {
+    // One character more than is kept: a carriage return there ends the line and is dropped.
+    if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+    ++length;
+    last = c;
+  }
+  if (last == '\r' && line.size() == length) line.pop_back();
   if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
   return true;
 }
@@ -34,12 +55,12 @@ void ScriptInterpreter::LoadFile(std::string_view fileName) {
   // Linux opens a directory for reading too; it still is no script.
   std::error_code error;
   const bool isDirectory = std::filesystem::is_directory(std::string(fileName), error);
-  std::ifstream in{std::string(fileName), std::ios::binary};
-  if (!in || isDirectory) ReportError("Error Reading File : " + std::string(fileName));
+  const ScriptFile in(isDirectory ? nullptr : OpenForReading(std::string(fileName).c_str()));
+  if (!in) ReportError("Error Reading File : " + std::string(fileName));
 
   LabelTable pending("Look");
   std::string line;
-  while (ReadScriptLine(in, line)) {
+  while (ReadScriptLine(in.get(), line)) {
     LineHook(line);
     ++LineNo;
     CheckLabel(line);

@@ -5,9 +5,11 @@
 namespace vortan {
 
 namespace {
-std::string RightAligned(std::string text, int width) {
-  if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  return text;
+// The blanks before a text right-aligned in a field are written as they are counted, never
+// built: a field may be two thousand million characters wide.
+void WriteRightAligned(TextFile& out, std::string_view text, int width) {
+  if (width > static_cast<int>(text.size())) out.WriteBlanks(static_cast<size_t>(width) - text.size());
+  out.WriteText(text);
 }
 }  // namespace
 
@@ -48,16 +50,20 @@ void ScriptInterpreter::RunWrite(bool lineEnd) {
         NextToken();
         width = EvalNumeric();
       }
-      const bool fixed = !toFile && width >= 0;
-      out->WriteText(fixed ? FormatFixed(value, TruncToLongint(width)) : FormatScientific(value));
+      if (!toFile && width >= 0)
+        WriteRightAligned(*out, FormatFixed(value, 0), TruncToLongint(width));
+      else
+        out->WriteText(FormatScientific(value));
     } else if (IsTextAhead()) {
       std::string text = EvalText();
       if (NextIs(kTokColon)) {
         NextToken();
         width = EvalNumeric();
       }
-      const bool aligned = !toFile && width >= 0;
-      out->WriteText(aligned ? RightAligned(std::move(text), TruncToLongint(width)) : text);
+      if (!toFile && width >= 0)
+        WriteRightAligned(*out, text, TruncToLongint(width));
+      else
+        out->WriteText(text);
     } else if (IsItemAhead()) {
       NextToken();
       Raise(Error::kStringOrNumericExpected);  // a BOOLEAN, POINTER or TEXT item cannot be written

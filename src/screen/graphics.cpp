@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/exit.h"
+#include "base/waits.h"
 #include "screen/device.h"
 #include "screen/frame_pacer.h"
 #include "screen/framebuffer.h"
@@ -90,28 +91,14 @@ void KeepWindowResponsive() {
   PumpWindowEvents();
 }
 
-// Waits until the time comes, or ends the run when a stop signal (Ctrl-C, SIGTERM) arrives:
-// the signal cuts the sleep short, as no handler restarts it.
-void WaitUntil(PacingClock::time_point when) {
-  for (;;) {
-    PollStopSignals();
-    const PacingClock::duration left = when - PacingClock::now();
-    if (left <= PacingClock::duration::zero()) return;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
-    const timespec pause{static_cast<time_t>(seconds.count()),
-                         static_cast<long>(nanoseconds.count())};
-    nanosleep(&pause, nullptr);
-  }
-}
-
-// A paced frame waits for its due time. Showing a frame costs far more than drawing one, so
+// A paced frame waits for its due time (a stop signal ends the wait and the run). Showing a
+// frame costs far more than drawing one, so
 // frames are shown no more often than a screen refreshes; one that is not shown is gone by
 // the time the next one would be.
 void ShowFrameInWindow() {
   if (pacing.interval > PacingClock::duration::zero()) {
     const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
-    WaitUntil(schedule.showAt);
+    SleepUntil(schedule.showAt);
     pacing.due = schedule.nextDue;
   }
   const PacingClock::time_point now = PacingClock::now();

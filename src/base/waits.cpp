@@ -1,0 +1,104 @@
+#include "base/waits.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "base/exit.h"
+
+namespace vortan {
+
+namespace {
+
+// The stop signals are let in only inside ppoll, after the flag has been tested with them
+// blocked: one that arrives just before the wait ends it instead of being noticed after it.
+// Returns what ppoll returned; the run has ended instead if a stop signal was noted.
+int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* timeout) {
+  sigset_t previous;
+  pthread_sigmask(SIG_BLOCK, &CaughtStopSignals(), &previous);
+  int ready = -1;
+  int error = EINTR;
+  if (!StopSignalNoted()) {
+    ready = ppoll(descriptors, count, timeout, &previous);
+    error = errno;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // before Terminate can unwind
+  PollStopSignals();
+  errno = error;
+  return ready;
+}
+
+timespec TimeLeft(std::chrono::steady_clock::time_point wakeAt) {
+  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      wakeAt - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return timespec{0, 0};
+  return timespec{static_cast<time_t>(left.count() / 1'000'000'000),
+                  static_cast<long>(left.count() % 1'000'000'000)};
+}
+
+// glibc keeps a stream's unread bytes between these two pointers (an ungetc of the byte just
+// read only steps back within them). Elsewhere the buffer cannot be seen: the read then
+// relies on the signal interrupting it.
+bool HasBufferedInput(std::FILE* stream) {
+#ifdef __GLIBC__
+  return stream->_IO_read_ptr < stream->_IO_read_end;
+#else
+  (void)stream;
+  return true;
+#endif
+}
+
+}  // namespace
+
+void AwaitInput(int descriptor) {
+  pollfd input{descriptor, POLLIN, 0};
+  while (PollWatchingSignals(&input, 1, nullptr) < 0 && errno == EINTR) {
+  }
+}
+
+void SleepUntil(std::chrono::steady_clock::time_point wakeAt) {
+  for (;;) {
+    const timespec left = TimeLeft(wakeAt);
+    if (left.tv_sec == 0 && left.tv_nsec == 0) return;
+    PollWatchingSignals(nullptr, 0, &left);
+  }
+}
+
+int ReadByte(std::FILE* stream) {
+  // At its end a stream reads nothing more (a terminal after Ctrl-D would still be waited on).
+  if (!HasBufferedInput(stream) && !std::feof(stream)) AwaitInput(fileno(stream));
+  // Only the program's own thread reads its streams, so the lock per byte can be saved.
+  const int c = getc_unlocked(stream);
+  if (c == EOF) PollStopSignals();  // a read cut short by a signal is no end of input
+  return c;
+}
+
+std::FILE* OpenForReading(const char* path) {
+  // Without O_NONBLOCK, opening a FIFO waits in the kernel for a writer, where a signal
+  // arriving just before could be missed; the first read waits with AwaitInput instead.
+  const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(descriptor, "r");
+  if (stream == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+  }
+  return stream;
+}
+
+std::FILE* OpenForWriting(const char* path, const char* mode) {
+  for (;;) {
+    std::FILE* stream = std::fopen(path, mode);
+    if (stream != nullptr || errno != EINTR) return stream;
+    PollStopSignals();
+  }
+}
+
+}  // namespace vortan

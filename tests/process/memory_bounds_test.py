@@ -1,0 +1,74 @@
+"""Inputs far larger than the memory the program may use: a field two thousand million
+characters wide, a script line and an option-file line of 100 MB. The program runs with its
+address space limited well below each of them and must give the same result as always.
+
+    memory_bounds_test.py VORTAN_BINARY [--sanitized]
+"""
+import os
+import resource
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
+import process_support  # noqa: E402
+from process_support import RUN_TIMEOUT, ScratchDirTest, environment  # noqa: E402
+
+# The program itself needs about 20 MB of address space.
+ADDRESS_SPACE_LIMIT = 64 * 1024 * 1024
+HUGE_LINE = 100 * 1000 * 1000
+WIDEST_FIELD = 2147483647
+
+
+def limit_address_space():
+    resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_SPACE_LIMIT, ADDRESS_SPACE_LIMIT))
+
+
+class MemoryBoundTest(ScratchDirTest):
+    def setUp(self):
+        if process_support.SANITIZED:
+            self.skipTest("AddressSanitizer reserves terabytes of address space, so the "
+                          "sanitized program cannot start under an address-space limit")
+        super().setUp()
+
+    def run_limited(self, args, stdout=subprocess.PIPE):
+        return subprocess.run([process_support.VORTAN] + args, cwd=self.work, env=environment(),
+                              stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
+                              preexec_fn=limit_address_space, timeout=RUN_TIMEOUT)
+
+    def test_widest_field_is_written_in_pieces(self):
+        self.write("wide.anx", "PROCEDURE main\n  WRITELN('a' : %d)\n  WRITELN('b')\n"
+                   "ENDPROC\n" % WIDEST_FIELD)
+        output = self.path("console.txt")
+        with open(output, "wb") as console:
+            proc = self.run_limited(["--no-wait", "wide.anx"], stdout=console)
+        try:
+            self.assertEqual(proc.returncode, 0, proc.stderr)
+            self.assertEqual(os.path.getsize(output), WIDEST_FIELD + len("\nb\n"))
+            with open(output, "rb") as console:
+                self.assertEqual(console.read(8192), b" " * 8192)
+                console.seek(-8192, os.SEEK_END)
+                self.assertEqual(console.read(), b" " * (8192 - 4) + b"a\nb\n")
+        finally:
+            os.remove(output)  # two gigabytes
+
+    def test_long_script_line_is_cut_as_it_is_read(self):
+        # The statement after the blanks is far beyond column 255 and never runs.
+        with open(self.path("long.anx"), "w") as script:
+            script.write("PROCEDURE main\n  WRITELN('kept')")
+            script.write(" " * HUGE_LINE)
+            script.write("WRITELN('cut off')\n  WRITELN('next line')\nENDPROC\n")
+        proc = self.run_limited(["--no-wait", "long.anx"])
+        self.assertEqual((proc.returncode, proc.stdout), (0, b"kept\nnext line\n"), proc.stderr)
+
+    def test_long_option_file_line_is_cut_as_it_is_read(self):
+        # The first line is one option followed by blanks; the second line is still read.
+        with open(self.path("options"), "w") as options:
+            options.write("--no-wait" + " " * HUGE_LINE + "\n--version\n")
+        self.write("ran.anx", "PROCEDURE main\nWRITELN('ran')\nENDPROC\n")
+        proc = self.run_limited(["@options", "ran.anx"])
+        self.assertEqual((proc.returncode, proc.stdout), (0, b"Vortan 1.0\n"), proc.stderr)
+
+
+if __name__ == "__main__":
+    process_support.main()
