@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Checks that includes run one way: a file under src/ includes only headers of its own
+folder and of the folders below it.
+
+    check_layers.py SRC_DIR
+
+The layers, lowest first. The screen is the drawing platform the 3-D model draws on, so it
+sits below the model; the object tool is built on the model and the platform services.
+"""
+import os
+import re
+import sys
+
+LAYERS = ["base", "tables", "command", "interp", "builtins", "screen", "anim3d", "app", "m3d"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
+
+
+def problems_in(src):
+    rank = {folder: i for i, folder in enumerate(LAYERS)}
+    problems = []
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        if folder not in rank:
+            problems.append(f"{folder}/: a folder with no place in the layers")
+            continue
+        for name in sorted(os.listdir(path)):
+            with open(os.path.join(path, name), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for included in INCLUDE.findall(text):
+                if included not in rank:
+                    problems.append(f"{folder}/{name}: includes from unknown folder {included}/")
+                elif rank[included] > rank[folder]:
+                    problems.append(f"{folder}/{name}: includes {included}/, a higher layer")
+    return problems
+
+
+def main():
+    problems = problems_in(sys.argv[1])
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
