@@ -15,6 +15,7 @@
 #include "app/usage.h"
 #include "base/exit.h"
 #include "base/script_files.h"
+#include "base/stack_room.h"
 #include "base/textfile.h"
 #include "screen/graphics.h"
 #include "screen/recorder.h"
@@ -139,6 +140,7 @@ void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded)
 // looked over for them first; option files are only read with the command line, and when
 // they change the settings graphics starts again with the new ones.
 int RunProgram(int argc, char** argv) {
+  NoteStackOfThisThread();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   bool writeFailed = false;
   bool scriptLoaded = false;

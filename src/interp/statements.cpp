@@ -2,6 +2,7 @@
 // opening keyword in "LOOP" and jump back to it; branches that must not run are passed over
 // by reading tokens without executing them.
 #include "base/exit.h"
+#include "base/stack_room.h"
 #include "base/textfile.h"
 #include "interp/interpreter.h"
 
@@ -24,6 +25,7 @@ bool IsEmptyStatement(int16_t t) {
 // at the end of the text, or when the running routine has ended. The closing keyword a nested
 // IF or SWITCH leaves current does not end the enclosing loop.
 void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
+  if (StackRunningOut()) RunTimeError(RunTimeFault::kStackOverflow);
   for (;;) {
     if (++statementCount_ % kIdleInterval == 0) {
       PollStopSignals();
