@@ -27,3 +27,10 @@ function(vortan_core_sources out_var)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# The object tool's sources without its entry point, built as a library on top of the core.
+function(vortan_m3d_tool_sources out_var)
+  file(GLOB sources CONFIGURE_DEPENDS ${VORTAN_SOURCE_ROOT}/m3d/*.cpp)
+  list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

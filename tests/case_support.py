@@ -1,6 +1,19 @@
-"""What the case runners share: reading a case's files, showing a difference, reporting."""
+"""What the case runners share: the files that make up a case, showing a difference, reporting.
+
+Every case is a set of files beside each other that share its name, NAME:
+  NAME.args    command-line arguments, one per line (an empty file means no arguments at all)
+  NAME.in      standard input (default: none, as from /dev/null)
+  NAME.files/  files copied into the working directory before the run
+  NAME.out     the exact standard output (default: none)
+  NAME.code    the exit code (default: 0)
+  NAME.err     text that standard error must contain (trailing line ends aside)
+  NAME.expect/ files that must exist afterwards in the working directory, byte for byte
+A runner may add files of its own kind (the script runner's NAME.anx and NAME.check.py).
+"""
 import difflib
 import os
+import shutil
+import subprocess
 import sys
 
 
@@ -53,6 +66,62 @@ def expected_file_problems(expect_dir, work):
                                 % (rel, show_difference(want, have, "expected " + rel,
                                                         "written " + rel)))
     return problems
+
+
+def read_case_args(base):
+    """NAME.args as a list of arguments, None without the file. The bytes are passed on as
+    they are, whatever their encoding."""
+    raw = read_bytes(base + ".args")
+    if raw is None:
+        return None
+    lines = raw.split(b"\n")
+    if lines[-1] == b"":
+        lines.pop()
+    return [line.rstrip(b"\r") for line in lines]
+
+
+def copy_case_files(base, work):
+    files = base + ".files"
+    if os.path.isdir(files):
+        shutil.copytree(files, work, dirs_exist_ok=True)
+
+
+def run_case_command(command, base, work, timeout, env=None):
+    """Runs command in work with NAME.in as standard input (or none). Raises
+    subprocess.TimeoutExpired when it has not ended within timeout seconds."""
+    stdin_data = read_bytes(base + ".in")
+    return subprocess.run(
+        command, cwd=work, env=env,
+        input=stdin_data,
+        stdin=None if stdin_data is not None else subprocess.DEVNULL,
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        timeout=timeout)
+
+
+def exit_code_problems(base, proc):
+    expected_code = read_exit_code(base + ".code")
+    if proc.returncode != expected_code:
+        return ["exit code %d, expected %d\n" % (proc.returncode, expected_code)]
+    return []
+
+
+def output_problems(expected_out, proc):
+    """expected_out None means standard output is not judged."""
+    if expected_out is None or proc.stdout == expected_out:
+        return []
+    return ["standard output differs:\n"
+            + show_difference(expected_out, proc.stdout, "expected", "got")]
+
+
+def error_text_problems(base, proc):
+    """Without NAME.err, standard error is not judged here."""
+    wanted = read_bytes(base + ".err")
+    if wanted is None:
+        return []
+    wanted = wanted.rstrip(b"\r\n")
+    if wanted not in proc.stderr:
+        return ["standard error lacks %r\n" % wanted.decode("utf-8", "replace")]
+    return []
 
 
 def report(case_name, problems):

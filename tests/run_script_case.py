@@ -3,14 +3,10 @@
 
     run_script_case.py VORTAN_BINARY path/to/NAME.anx
 
-Files beside NAME.anx that make up the case:
-  NAME.args    command-line arguments, one per line (default: just NAME.anx; an empty file
-               means no arguments at all)
-  NAME.in      standard input (default: none, as from /dev/null)
-  NAME.files/  files copied into the working directory next to NAME.anx
-  NAME.out     the exact standard output (default: none)
-  NAME.code    the exit code (default: 0)
-  NAME.expect/ files that must exist afterwards in the working directory, with this content
+The case is the script NAME.anx with the files beside it that tests/case_support.py lists
+(NAME.args, NAME.in, NAME.files/, NAME.out, NAME.code, NAME.err, NAME.expect/). For a script:
+  NAME.args    defaults to just NAME.anx
+  NAME.files/  is copied next to NAME.anx
   NAME.check.py  a check of its own, for what exact comparison cannot judge (pictures, the
                machine's wording of an error): its function check(work_dir, stdout, stderr)
                returns a list of problems. With a check, standard output is compared only
@@ -27,36 +23,16 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
-from case_support import expected_file_problems, read_bytes, read_exit_code, report, show_difference  # noqa: E402
+from case_support import (copy_case_files, error_text_problems, exit_code_problems,  # noqa: E402
+                          expected_file_problems, output_problems, read_bytes, read_case_args,
+                          report, run_case_command)
 
 TIMEOUT_SECONDS = 30
 
 
-def read_args(base, script_name):
-    raw = read_bytes(base + ".args")
-    if raw is None:
-        return [script_name]
-    lines = raw.decode("latin-1").split("\n")
-    if lines[-1] == "":
-        lines.pop()
-    return [line.rstrip("\r") for line in lines]
-
-
 def prepare_work_dir(base, script, work):
     shutil.copyfile(script, os.path.join(work, os.path.basename(script)))
-    files = base + ".files"
-    if os.path.isdir(files):
-        shutil.copytree(files, work, dirs_exist_ok=True)
-
-
-def run_binary(binary, args, stdin_data, work):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    return subprocess.run(
-        [binary] + args, cwd=work, env=env,
-        input=stdin_data,
-        stdin=None if stdin_data is not None else subprocess.DEVNULL,
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-        timeout=TIMEOUT_SECONDS)
+    copy_case_files(base, work)
 
 
 def run_check_hook(base, work, proc):
@@ -73,23 +49,21 @@ def run_check_hook(base, work, proc):
 def check_case(binary, script):
     """Returns a list of problems; empty when the case passes."""
     base = script[:-len(".anx")]
-    args = read_args(base, os.path.basename(script))
-    stdin_data = read_bytes(base + ".in")
+    args = read_case_args(base)
+    if args is None:
+        args = [os.path.basename(script)]
     expected_out = read_bytes(base + ".out", None if os.path.exists(base + ".check.py") else b"")
-    expected_code = read_exit_code(base + ".code")
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     work = tempfile.mkdtemp(prefix="vortan_case_")
     try:
         prepare_work_dir(base, script, work)
         try:
-            proc = run_binary(binary, args, stdin_data, work)
+            proc = run_case_command([binary] + args, base, work, TIMEOUT_SECONDS, env)
         except subprocess.TimeoutExpired:
             return ["no end within %d seconds\n" % TIMEOUT_SECONDS]
-        problems = []
-        if proc.returncode != expected_code:
-            problems.append("exit code %d, expected %d\n" % (proc.returncode, expected_code))
-        if expected_out is not None and proc.stdout != expected_out:
-            problems.append("standard output differs:\n"
-                            + show_difference(expected_out, proc.stdout, "expected", "got"))
+        problems = exit_code_problems(base, proc)
+        problems += output_problems(expected_out, proc)
+        problems += error_text_problems(base, proc)
         problems += run_check_hook(base, work, proc)
         if problems and proc.stderr:
             problems.append("standard error:\n" + proc.stderr.decode("latin-1"))

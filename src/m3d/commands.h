@@ -1,35 +1,13 @@
-// The object tool's command line: a command name and its file arguments.
+// The object tool's face: its command line, a command name and its file arguments, carried
+// out. Every way it ends (success, a refused input, a usage error) leaves through Terminate.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "base/exit.h"
-#include "m3d/failure.h"
-#include "m3d/obj_import.h"
-#include "m3d/pack_command.h"
-#include "m3d/show_commands.h"
-
 namespace vortan::m3d {
 
-inline constexpr const char* kUsage =
-    "usage: m3d info FILE.M3D | dump FILE.M3D | pack FILE.txt FILE.M3D"
-    " | from-obj FILE.obj FILE.M3D | to-obj FILE.M3D FILE.obj\n";
-
-inline void RunCommand(const std::vector<std::string>& args) {
-  const size_t count = args.size();
-  const std::string command = count > 0 ? args[0] : "";
-  if (count == 2 && command == "info") return InfoCommand(args[1]);
-  if (count == 2 && command == "dump") return DumpCommand(args[1]);
-  if (count == 3 && command == "pack") return PackCommand(args[1], args[2]);
-  if (count == 3 && command == "from-obj") return FromObjCommand(args[1], args[2]);
-  if (count == 3 && command == "to-obj") return ToObjCommand(args[1], args[2]);
-  if (count == 1 && (command == "-h" || command == "--help")) {
-    return WriteStandardOutput(kUsage);
-  }
-  std::fputs(kUsage, stderr);
-  Terminate(kFailureExitCode);
-}
+// args are the words after the program's name.
+void RunCommand(const std::vector<std::string>& args);
 
 }  // namespace vortan::m3d

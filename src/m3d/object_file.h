@@ -3,124 +3,26 @@
 // What the tool adds is a precise message when a file is refused.
 #pragma once
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "anim3d/object3d.h"
-#include "base/float48.h"
-#include "m3d/failure.h"
-#include "m3d/real_text.h"
 
 namespace vortan::m3d {
 
-// Object3D keeps at most this much of a file name; a longer one would name another file.
-inline constexpr size_t kMaxFileName = 255;
+// An empty object that will be saved as path; a name the object cannot keep refuses the run.
+std::unique_ptr<Object3D> NewObject(const std::string& path);
 
-namespace detail {
-
-inline constexpr long kRecordSize = sizeof(Float48);
-
-// What record number `record` (from 1) of an object file holds.
-inline std::string RecordRole(long record, long pointCount) {
-  if (record == 1) return "point count";
-  const long edgeCountRecord = 2 + 3 * pointCount;
-  if (record < edgeCountRecord) {
-    const long offset = record - 2;
-    const char* axis = offset % 3 == 0 ? "x" : offset % 3 == 1 ? "y" : "z";
-    return std::string(axis) + " of point " + std::to_string(offset / 3 + 1);
-  }
-  if (record == edgeCountRecord) return "edge count";
-  const long offset = record - edgeCountRecord - 1;
-  return std::string(offset % 2 == 0 ? "first" : "second") + " end of edge " +
-         std::to_string(offset / 2 + 1);
-}
-
-// The whole numbers a count or point-number record may hold once cut toward zero.
-inline std::string AllowedRange(long record, long pointCount) {
-  if (record == 1) return "1 to " + std::to_string(kMaxObjectItems);
-  if (record == 2 + 3 * pointCount) return "0 to " + std::to_string(kMaxObjectItems);
-  return "1 to " + std::to_string(pointCount);
-}
-
-inline double RecordValue(std::FILE* file, long record) {
-  Float48 value;
-  if (std::fseek(file, (record - 1) * kRecordSize, SEEK_SET) != 0 ||
-      std::fread(value.bytes, sizeof value.bytes, 1, file) != 1) {
-    return 0;
-  }
-  return value.ToDouble();
-}
-
-// ReadData stops at the first record it cannot use, so where it left the file tells which
-// record that was: one that did not arrive whole, or the last one read when its value was
-// refused. Empty when the file reads well after all.
-inline std::string DescribeReadFault(std::FILE* file) {
-  Object3D scratch("", 0);
-  if (scratch.ReadData(file) == 0) return "";
-  const int readError = errno;
-  if (std::ferror(file)) return std::string("cannot read: ") + std::strerror(readError);
-  const long position = std::ftell(file);
-  const bool endedEarly = std::feof(file) || position % kRecordSize != 0;
-  const long record = position / kRecordSize + (endedEarly ? 1 : 0);
-  const long pointCount = record > 1 ? static_cast<long>(std::trunc(RecordValue(file, 1))) : 0;
-  const std::string what =
-      "record " + std::to_string(record) + " (" + RecordRole(record, pointCount) + ")";
-  if (endedEarly) {
-    return what + (position % kRecordSize != 0 ? " is cut short" : " is missing") +
-           ": the file ends early";
-  }
-  return what + " holds " + FormatReal(RecordValue(file, record)) + ", which is not " +
-         AllowedRange(record, pointCount);
-}
-
-inline std::string DescribeLoadFailure(const std::string& path, int16_t code) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
-  const std::string fault = DescribeReadFault(file);
-  std::fclose(file);
-  return fault.empty() ? "cannot be read (I/O result " + std::to_string(code) + ")" : fault;
-}
-
-}  // namespace detail
-
-inline std::unique_ptr<Object3D> NewObject(const std::string& path) {
-  if (path.size() > kMaxFileName) {
-    FailInFile(path, "file name longer than " + std::to_string(kMaxFileName) + " characters");
-  }
-  return std::make_unique<Object3D>(path, 0);
-}
-
-inline std::unique_ptr<Object3D> LoadObjectFile(const std::string& path) {
-  std::unique_ptr<Object3D> object = NewObject(path);
-  const int16_t code = object->Load();
-  if (code != 0) FailInFile(path, detail::DescribeLoadFailure(path, code));
-  return object;
-}
+// The object as the interpreter would load it; a file it refuses ends the run with a message
+// naming the record at fault.
+std::unique_ptr<Object3D> LoadObjectFile(const std::string& path);
 
 // points and edges are numbered from 0 here; the object numbers its lists from 1. The caller
 // has kept both counts within kMaxObjectItems and every edge end within the points.
-inline void SetShape(Object3D& object, const std::vector<Point3D>& points,
-                     const std::vector<Edge3D>& edges) {
-  object.points.assign(1, Point3D{});
-  object.points.insert(object.points.end(), points.begin(), points.end());
-  object.edges.assign(1, Edge3D{});
-  object.edges.insert(object.edges.end(), edges.begin(), edges.end());
-  object.screenPoints.assign(object.points.size(), ScreenPoint{});
-  object.pointCount = static_cast<int16_t>(points.size());
-  object.edgeCount = static_cast<int16_t>(edges.size());
-  object.projected = false;
-}
+void SetShape(Object3D& object, const std::vector<Point3D>& points,
+              const std::vector<Edge3D>& edges);
 
-inline void SaveObjectFile(Object3D& object) {
-  const int16_t code = object.Save();
-  if (code == 0) return;
-  if (code == kWriteFailed) FailInFile(object.fileName, "cannot write the object file");
-  FailInFile(object.fileName, std::string("cannot create: ") + std::strerror(code));
-}
+void SaveObjectFile(Object3D& object);
 
 }  // namespace vortan::m3d

@@ -1,0 +1,37 @@
+#include "m3d/commands.h"
+
+#include <cstdio>
+
+#include "base/exit.h"
+#include "m3d/failure.h"
+#include "m3d/obj_import.h"
+#include "m3d/pack_command.h"
+#include "m3d/show_commands.h"
+#include "m3d/text_output.h"
+
+namespace vortan::m3d {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: m3d info FILE.M3D | dump FILE.M3D | pack FILE.txt FILE.M3D"
+    " | from-obj FILE.obj FILE.M3D | to-obj FILE.M3D FILE.obj\n";
+
+}  // namespace
+
+void RunCommand(const std::vector<std::string>& args) {
+  const size_t count = args.size();
+  const std::string command = count > 0 ? args[0] : "";
+  if (count == 2 && command == "info") return InfoCommand(args[1]);
+  if (count == 2 && command == "dump") return DumpCommand(args[1]);
+  if (count == 3 && command == "pack") return PackCommand(args[1], args[2]);
+  if (count == 3 && command == "from-obj") return FromObjCommand(args[1], args[2]);
+  if (count == 3 && command == "to-obj") return ToObjCommand(args[1], args[2]);
+  if (count == 1 && (command == "-h" || command == "--help")) {
+    return WriteStandardOutput(kUsage);
+  }
+  std::fputs(kUsage, stderr);
+  Terminate(kFailureExitCode);
+}
+
+}  // namespace vortan::m3d
