@@ -15,21 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace vortan {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // Every file and folder under a directory with its content, to show that refused operations
 // changed nothing there.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace vortan {
 namespace {
 
@@ -24,16 +26,6 @@ void ClearPendingIoResult() {
   unused.Close();
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class TextFileTest : public ::testing::Test {
  protected:
