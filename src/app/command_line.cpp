@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "base/textfile.h"
 
@@ -15,9 +18,26 @@ std::string_view Cut(std::string_view text, std::size_t limit = kMaxParameterLen
   return text.substr(0, std::min(limit, text.size()));
 }
 
-bool IsOption(std::string_view parameter) {
+bool StartsLikeOption(std::string_view parameter) {
   return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/');
 }
+
+// On the command line a parameter that begins with "/" may also be an absolute path: it is
+// the script's name when it names an existing file or has a second "/" ("/home/me/demo"),
+// so that "/h" and "/x" stay the options they always were.
+bool IsAbsolutePath(const std::string& parameter) {
+  if (parameter.empty() || parameter[0] != '/') return false;
+  if (parameter.find('/', 1) != std::string::npos) return true;
+  struct stat status {};
+  return stat(parameter.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsOptionParameter(std::string_view parameter) {
+  return StartsLikeOption(parameter) && !IsAbsolutePath(std::string(parameter));
+}
+
+// Ends the options: every parameter after it is a file name.
+bool IsEndOfOptions(std::string_view parameter) { return parameter == "--"; }
 
 bool IsOptionFile(std::string_view parameter) {
   return !parameter.empty() && parameter[0] == '@';
@@ -34,56 +54,81 @@ Outcome HandleOption(std::string_view option) {
   return Outcome::kParameterError;
 }
 
-// The end a long option makes of the program, if any.
-std::optional<Outcome> EndingOf(LongOptionResult result) {
-  switch (result) {
+// How a parameter or an option-file line ends the program, with what to tell the user.
+struct Ending {
+  Outcome outcome;
+  std::string complaint;
+};
+
+// The end a long option makes of the program, if any; an invalid one says what was wrong.
+std::optional<Ending> ApplyLong(RunOptions& options, const LongOptionText& option) {
+  switch (ApplyLongOption(options, option.name, option.value)) {
     case LongOptionResult::kApplied:
       return std::nullopt;
     case LongOptionResult::kHelp:
-      return Outcome::kHelp;
+      return Ending{Outcome::kHelp, {}};
     case LongOptionResult::kVersion:
-      return Outcome::kVersion;
+      return Ending{Outcome::kVersion, {}};
     case LongOptionResult::kInvalid:
       break;
   }
-  return Outcome::kParameterError;
+  return Ending{Outcome::kParameterError, LongOptionProblem(option.name, option.value)};
 }
+
+Ending ShortOption(std::string_view option) { return Ending{HandleOption(option), {}}; }
 
 // The long option at parameters[at]; one that needs a value and has none written with it
 // takes the next parameter, whatever it looks like, and `at` moves past it.
-std::optional<Outcome> ReadLongParameter(const std::vector<std::string>& parameters,
-                                         std::size_t& at, RunOptions& options) {
+std::optional<Ending> ReadLongParameter(const std::vector<std::string>& parameters,
+                                        std::size_t& at, RunOptions& options) {
   LongOptionText option = SplitAtEquals(Cut(parameters[at]).substr(2));
   if (!option.value && TakesValue(option.name) && at + 1 < parameters.size()) {
     option.value = Cut(parameters[++at]);
   }
-  return EndingOf(ApplyLongOption(options, option.name, option.value));
+  return ApplyLong(options, option);
 }
 
-std::optional<Outcome> HandleOptionLine(std::string_view line, RunOptions& options) {
+std::optional<Ending> HandleOptionLine(std::string_view line, RunOptions& options) {
   line = Cut(line);
-  if (!IsLongOption(line)) return HandleOption(line);
-  const LongOptionText option = SplitOptionLine(line.substr(2));
-  return EndingOf(ApplyLongOption(options, option.name, option.value));
+  if (!IsLongOption(line)) return ShortOption(line);
+  return ApplyLong(options, SplitOptionLine(line.substr(2)));
 }
 
 // Lines are handled in order until one ends the program; a file without lines, or with
 // long options only, lets reading go on. An empty name reads standard input.
-std::optional<Outcome> ReadOptionFile(std::string_view name, RunOptions& options) {
+std::optional<Ending> ReadOptionFile(std::string_view name, RunOptions& options) {
   TextFile file;
   file.Assign(name);
-  if (file.Reset() != kIoOk) return Outcome::kUsage;
-  std::optional<Outcome> outcome;
-  while (!outcome && !file.Eof()) {
+  if (file.Reset() != kIoOk) return Ending{Outcome::kUsage, {}};
+  std::optional<Ending> ending;
+  while (!ending && !file.Eof()) {
     const std::string line = file.ReadLineRest();
     file.SkipLine();
-    outcome = HandleOptionLine(line, options);
+    ending = HandleOptionLine(line, options);
   }
   file.Close();
-  return outcome;
+  return ending;
 }
 
-CommandLine EndWith(Outcome outcome) { return CommandLine{outcome, {}, {}}; }
+CommandLine EndWith(Ending ending) {
+  CommandLine result;
+  result.outcome = ending.outcome;
+  result.complaint = std::move(ending.complaint);
+  return result;
+}
+
+// What a parameter before "--" does to the run, if it ends it.
+std::optional<Ending> ReadOptionParameter(const std::vector<std::string>& parameters,
+                                          std::size_t& at, RunOptions& options) {
+  const std::string_view parameter = Cut(parameters[at]);
+  if (IsLongOption(parameter)) return ReadLongParameter(parameters, at, options);
+  if (IsOptionParameter(parameter)) return ShortOption(parameter);
+  return ReadOptionFile(parameter.substr(1), options);
+}
+
+bool IsOptionOrFile(std::string_view parameter) {
+  return IsLongOption(parameter) || IsOptionParameter(parameter) || IsOptionFile(parameter);
+}
 
 }  // namespace
 
@@ -100,24 +145,24 @@ std::string ScriptFileName(std::string_view parameter) {
 CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
   CommandLine result;
   bool fileNameSeen = false;
+  bool optionsEnded = false;
   for (std::size_t at = 0; at < parameters.size(); ++at) {
     std::string_view parameter = Cut(parameters[at]);
-    if (IsLongOption(parameter)) {
-      if (auto outcome = ReadLongParameter(parameters, at, result.options)) return EndWith(*outcome);
+    if (!optionsEnded && IsEndOfOptions(parameter)) {
+      optionsEnded = true;
       continue;
     }
-    if (IsOption(parameter)) return EndWith(HandleOption(parameter));
-    if (IsOptionFile(parameter)) {
-      if (auto outcome = ReadOptionFile(parameter.substr(1), result.options)) {
-        return EndWith(*outcome);
+    if (!optionsEnded && IsOptionOrFile(parameter)) {
+      if (auto ending = ReadOptionParameter(parameters, at, result.options)) {
+        return EndWith(*ending);
       }
       continue;
     }
-    if (fileNameSeen) return EndWith(Outcome::kUsage);
+    if (fileNameSeen) return EndWith(Ending{Outcome::kUsage, {}});
     result.fileName = ScriptFileName(parameter);
     fileNameSeen = true;
   }
-  if (!fileNameSeen) return EndWith(Outcome::kUsage);
+  if (!fileNameSeen) return EndWith(Ending{Outcome::kUsage, {}});
   result.outcome = Outcome::kRunScript;
   return result;
 }
@@ -125,7 +170,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
 GraphicsSettings PrescanGraphicsSettings(const std::vector<std::string>& parameters) {
   RunOptions options;
   for (std::size_t at = 0; at < parameters.size(); ++at) {
-    if (IsLongOption(Cut(parameters[at]))) ReadLongParameter(parameters, at, options);
+    const std::string_view parameter = Cut(parameters[at]);
+    if (IsEndOfOptions(parameter)) break;
+    if (IsLongOption(parameter)) ReadLongParameter(parameters, at, options);
   }
   return options.graphics;
 }

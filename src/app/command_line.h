@@ -1,6 +1,9 @@
 // The command line: "Vortan [e-options] input-file [e-options]". Parameters are examined in
 // order; options with a single "-" or "/" and lines of option files that are not long
 // options end the program with the usage screen. Long options ("--name") set up the run.
+// A parameter that begins with "/" is the script's name instead when it is an absolute path
+// (an existing file, or a second "/" in it), and "--" ends the options: every parameter
+// after it is a file name.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +32,8 @@ struct CommandLine {
   Outcome outcome = Outcome::kUsage;
   std::string fileName;
   RunOptions options;
+  // For kParameterError from a long option: the line that says what was wrong with it.
+  std::string complaint;
 };
 
 // Examines the parameters (the program name excluded) and the option files they name.

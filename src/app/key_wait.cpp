@@ -54,10 +54,19 @@ void WaitForTerminalKey() {
 // Through the standard input stream, which may hold bytes that READ left in its buffer.
 void ReadOneByte() { ReadByte(stdin); }
 
+// Someone at a terminal sees why the program has not ended yet. A key read from piped
+// standard input is no key anyone presses, so that wait is not announced.
+void AnnounceKeyWait() {
+  ShowKeyWaitTitle();
+  if (!WindowIsOpen() && !isatty(STDIN_FILENO)) return;
+  if (isatty(STDERR_FILENO)) std::fputs("vortan: Press a key to end\n", stderr);
+}
+
 }  // namespace
 
 void WaitForKey() {
   TextFile::FlushAll();
+  AnnounceKeyWait();
   if (WindowWaitKey()) return;
   if (isatty(STDIN_FILENO))
     WaitForTerminalKey();

@@ -109,6 +109,28 @@ const LongOption* FindLongOption(std::string_view name) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// What an option's value must look like, as told to someone who wrote a wrong one.
+struct ExpectedValue {
+  std::string_view name;
+  std::string_view expected;
+};
+
+constexpr ExpectedValue kExpectedValues[] = {
+    {"size", "WIDTHxHEIGHT"},
+    {"scale", "a whole number from 1 to 16"},
+    {"fps", "a whole number from 0 to 1000"},
+    {"snapshot", "a file name"},
+    {"record", "a file name"},
+    {"sandbox", "a directory"},
+};
+
+std::string_view ExpectedValueOf(std::string_view name) {
+  for (const ExpectedValue& entry : kExpectedValues) {
+    if (entry.name == name) return entry.expected;
+  }
+  return "a value";
+}
+
 }  // namespace
 
 bool IsLongOption(std::string_view parameter) { return parameter.starts_with("--"); }
@@ -146,6 +168,16 @@ LongOptionResult ApplyLongOption(RunOptions& options, std::string_view name,
   if (option->value == OptionValue::kOptional && value && value->empty()) return Result::kInvalid;
   if (!option->apply(options, value.value_or(std::string_view()))) return Result::kInvalid;
   return option->result;
+}
+
+std::string LongOptionProblem(std::string_view name, std::optional<std::string_view> value) {
+  const std::string option = "--" + std::string(name);
+  const LongOption* known = FindLongOption(name);
+  if (known == nullptr) return "unknown option " + option;
+  if (value && known->value == OptionValue::kNone) return option + ": takes no value";
+  const std::string expected(ExpectedValueOf(name));
+  if (!value) return option + ": expected " + expected;
+  return option + ": expected " + expected + ", got '" + std::string(*value) + "'";
 }
 
 }  // namespace vortan

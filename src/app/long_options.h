@@ -58,4 +58,9 @@ bool TakesValue(std::string_view name);
 LongOptionResult ApplyLongOption(RunOptions& options, std::string_view name,
                                  std::optional<std::string_view> value);
 
+// For an option ApplyLongOption found invalid: one line for the user that names the option
+// and what was wrong, such as "unknown option --sise" or
+// "--size: expected WIDTHxHEIGHT, got '100'".
+std::string LongOptionProblem(std::string_view name, std::optional<std::string_view> value);
+
 }  // namespace vortan

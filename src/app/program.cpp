@@ -1,9 +1,14 @@
 #include "app/program.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +52,9 @@ void StartModules(const GraphicsSettings& graphics) {
 
 CommandLine ExamineCommandLine(const std::vector<std::string>& parameters) {
   CommandLine commandLine = ReadCommandLine(parameters);
+  if (!commandLine.complaint.empty()) {
+    std::fprintf(stderr, "vortan: %s\n", commandLine.complaint.c_str());
+  }
   switch (commandLine.outcome) {
     case CommandLine::Outcome::kRunScript:
       break;
@@ -101,6 +109,28 @@ void RefusePicturesOverScript(const RunOptions& options, const std::string& scri
   }
 }
 
+// A device or a pipe (/dev/null, /dev/stdout) is written directly, whatever its name.
+bool IsDevice(const std::string& fileName) {
+  struct stat status {};
+  return stat(fileName.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
+}
+
+// The picture's format follows from the option, and a name that says otherwise would give
+// a file that other programs open as the wrong kind, so it is refused before anything runs.
+void RefuseMisnamedPicture(const std::string& fileName, std::string_view extension) {
+  if (fileName.empty()) return;
+  const std::size_t dot = fileName.find_last_of('.');
+  const std::size_t slash = fileName.find_last_of('/');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  std::string own = hasDot ? fileName.substr(dot) : std::string();
+  std::transform(own.begin(), own.end(), own.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (own == extension || IsDevice(fileName)) return;
+  ReportWriteFailure(fileName, "the name must end in " + std::string(extension));
+  Terminate(kPictureRefusedExitCode);
+}
+
 // Pictures are written by exit hooks, installed after the last graphics start-up so that
 // they run before graphics is closed and whatever way the program ends. A picture shows what
 // the script drew, so one is written only when the script has been loaded: a run that ends
@@ -150,6 +180,9 @@ int RunProgram(int argc, char** argv) {
     const CommandLine commandLine = ExamineCommandLine(parameters);
     const RunOptions& options = commandLine.options;
     RefusePicturesOverScript(options, commandLine.fileName);
+    RefuseMisnamedPicture(options.snapshotFile, ".png");
+    RefuseMisnamedPicture(options.recordFile, ".gif");
+    SetScriptTitle(commandLine.fileName);
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
     StartPictureFiles(options, scriptLoaded, writeFailed);

@@ -37,16 +37,54 @@ struct OpenRequest {
 };
 
 int pending_io_result = kIoOk;
+// The file whose transfer failed ("" for the console), and whether the user has been told
+// that the pending failure keeps console output back.
+std::string pending_file_name;
+bool pending_told = false;
 
 // The first failure is the one reported; later ones add nothing.
-void SetPending(int code) {
-  if (pending_io_result == kIoOk) pending_io_result = code;
+void SetPending(int code, std::string_view file_name) {
+  if (pending_io_result != kIoOk) return;
+  pending_io_result = code;
+  pending_file_name = file_name;
+  pending_told = false;
 }
 
 int TakePending() {
   int code = pending_io_result;
   pending_io_result = kIoOk;
   return code;
+}
+
+const char* IoErrorText(int code) {
+  switch (code) {
+    case kIoFileNotFound: return "file not found";
+    case kIoPathNotFound: return "path not found";
+    case kIoTooManyOpenFiles: return "too many open files";
+    case kIoAccessDenied: return "access denied";
+    case kIoReadPastEnd: return "read past the end of the file";
+    case kIoWriteError: return "write error";
+    case kIoNotAssigned: return "file not assigned";
+    case kIoNotOpen: return "file not open";
+    case kIoNotOpenForInput: return "file not open for input";
+    case kIoNotOpenForOutput: return "file not open for output";
+    case kIoInvalidNumber: return "invalid number";
+  }
+  return "I/O error";
+}
+
+// Scripts rarely look at I/O results, so a failed transfer would otherwise just make the
+// console fall silent with no sign of why. Said once for each pending failure, on standard
+// error, which the pending failure does not hold back.
+void TellConsoleHeldBack() {
+  if (pending_told) return;
+  pending_told = true;
+  const std::string file =
+      pending_file_name.empty() ? std::string("the console") : "'" + pending_file_name + "'";
+  std::fprintf(stderr,
+               "vortan: I/O error %d (%s) on %s: console output is dropped until a file is "
+               "next reset, rewritten, appended or closed\n",
+               pending_io_result, IoErrorText(pending_io_result), file.c_str());
 }
 
 // An open, rewrite, append or close reports a pending failure in preference to its own:
@@ -173,7 +211,7 @@ struct TextFile::Impl {
   void WriteFailed(int error) {
     PollStopSignals();
     if (stream == stdout && error == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
-    SetPending(kIoWriteError);
+    SetPending(kIoWriteError, name);
   }
 
   int CloseStream() {
@@ -232,10 +270,13 @@ struct TextFile::Impl {
 
   // True when a transfer in that direction may go ahead; otherwise the reason is left pending.
   bool ReadyFor(Mode wanted) {
-    if (pending_io_result != kIoOk) return false;
+    if (pending_io_result != kIoOk) {
+      if (wanted == Mode::kOutput && stream == stdout) TellConsoleHeldBack();
+      return false;
+    }
     int code = UnusableFor(wanted);
     if (code != kIoOk) {
-      SetPending(code);
+      SetPending(code, name);
       return false;
     }
     // A prompt written just before must be visible while the user types the answer.
@@ -268,11 +309,11 @@ struct TextFile::Impl {
     std::string token;
     if (!ReadyFor(Mode::kInput)) return token;
     if (!ReadNumberToken(token)) {
-      SetPending(kIoReadPastEnd);
+      SetPending(kIoReadPastEnd, name);
       return token;
     }
     if (token.size() > kMaxNumberToken) {
-      SetPending(kIoInvalidNumber);
+      SetPending(kIoInvalidNumber, name);
       token.clear();
     }
     return token;
@@ -364,7 +405,7 @@ char TextFile::ReadChar() {
   if (!impl_->ReadyFor(Mode::kInput)) return 0;
   int c = ReadByte(impl_->stream);
   if (c == EOF) {
-    SetPending(kIoReadPastEnd);
+    SetPending(kIoReadPastEnd, impl_->name);
     return 0;
   }
   return static_cast<char>(c);
@@ -375,7 +416,7 @@ int32_t TextFile::ReadInteger() {
   if (token.empty()) return 0;
   int32_t value = 0;
   if (!ParseInteger(token, value)) {
-    SetPending(kIoInvalidNumber);
+    SetPending(kIoInvalidNumber, impl_->name);
     return 0;
   }
   return value;
@@ -386,7 +427,7 @@ double TextFile::ReadReal() {
   if (token.empty()) return 0.0;
   double value = 0.0;
   if (!ParseReal(token, value)) {
-    SetPending(kIoInvalidNumber);
+    SetPending(kIoInvalidNumber, impl_->name);
     return 0.0;
   }
   return value;

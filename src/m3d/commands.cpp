@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: m3d info FILE.M3D | dump FILE.M3D | pack FILE.txt FILE.M3D"
-    " | from-obj FILE.obj FILE.M3D | to-obj FILE.M3D FILE.obj\n";
+    " | from-obj FILE.obj FILE.M3D | to-obj FILE.M3D FILE.obj | --help | --version\n";
+
+constexpr const char* kVersionLine = "m3d 1.0\n";
 
 }  // namespace
 
@@ -30,6 +32,7 @@ void RunCommand(const std::vector<std::string>& args) {
   if (count == 1 && (command == "-h" || command == "--help")) {
     return WriteStandardOutput(kUsage);
   }
+  if (count == 1 && command == "--version") return WriteStandardOutput(kVersionLine);
   std::fputs(kUsage, stderr);
   Terminate(kFailureExitCode);
 }

@@ -88,7 +88,7 @@ class ObjImport {
                              const std::string& items) const {
     if (count > static_cast<size_t>(kMaxObjectItems)) {
       FailInFile(path_, std::to_string(count) + " " + what + ": an object holds at most " +
-                            std::to_string(kMaxObjectItems) + " " + items);
+                            std::to_string(kMaxObjectItems) + " " + items + TooBigHint());
     }
   }
 

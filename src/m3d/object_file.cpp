@@ -1,5 +1,6 @@
 #include "m3d/object_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,9 @@ namespace {
 constexpr size_t kMaxFileName = 255;
 
 constexpr long kRecordSize = sizeof(Float48);
+
+// How much of a file is looked at to tell text from an object file.
+constexpr std::size_t kTextProbeSize = 64;
 
 // What record number `record` (from 1) of an object file holds.
 std::string RecordRole(long record, long pointCount) {
@@ -71,9 +75,28 @@ std::string DescribeReadFault(std::FILE* file) {
          AllowedRange(record, pointCount);
 }
 
+// Object files are binary: their records hold bytes of every value. A start of nothing but
+// printable characters and line ends is text, most likely the text form or a mesh that has
+// not been packed yet.
+bool StartsLikeText(std::FILE* file) {
+  unsigned char start[kTextProbeSize];
+  const std::size_t count = std::fread(start, 1, sizeof start, file);
+  std::rewind(file);
+  if (count == 0) return false;
+  return std::all_of(start, start + count, [](unsigned char c) {
+    return (c >= ' ' && c < 0x7F) || c == '\n' || c == '\r' || c == '\t';
+  });
+}
+
 std::string DescribeLoadFailure(const std::string& path, int16_t code) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return std::string("cannot open: ") + std::strerror(errno);
+  if (StartsLikeText(file)) {
+    std::fclose(file);
+    return "this is a text file, not an object file; make an object file of it with "
+           "'m3d pack " + path + " NAME.M3D' (text form) or 'm3d from-obj " + path +
+           " NAME.M3D' (Wavefront .obj)";
+  }
   const std::string fault = DescribeReadFault(file);
   std::fclose(file);
   return fault.empty() ? "cannot be read (I/O result " + std::to_string(code) + ")" : fault;
@@ -105,6 +128,12 @@ void SetShape(Object3D& object, const std::vector<Point3D>& points,
   object.pointCount = static_cast<int16_t>(points.size());
   object.edgeCount = static_cast<int16_t>(edges.size());
   object.projected = false;
+}
+
+std::string TooBigHint() {
+  const std::string most = std::to_string(kMaxObjectItems);
+  return "; split the mesh into parts of at most " + most + " points and " + most +
+         " edges, one object file each, or simplify it";
 }
 
 void SaveObjectFile(Object3D& object) {

@@ -25,4 +25,7 @@ void SetShape(Object3D& object, const std::vector<Point3D>& points,
 
 void SaveObjectFile(Object3D& object);
 
+// What to do about a mesh too big for one object, to follow the refusal.
+std::string TooBigHint();
+
 }  // namespace vortan::m3d

@@ -52,7 +52,7 @@ int ReadCountLine(TextFormReader& reader, const std::string& keyword, const std:
   if (count < low || count > kMaxObjectItems) {
     FailAtLine(reader.path(), line.number,
                what + " " + line.words[1] + " is not " + std::to_string(low) + " to " +
-                   std::to_string(kMaxObjectItems));
+                   std::to_string(kMaxObjectItems) + (count > kMaxObjectItems ? TooBigHint() : ""));
   }
   return static_cast<int>(count);
 }

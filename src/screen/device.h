@@ -39,6 +39,9 @@ class DrawingDevice {
   // Shows the picture now.
   virtual void Present() {}
 
+  // The window's title; nothing without a window.
+  virtual void SetTitle(const std::string& /*title*/) {}
+
   // Handles pending window events and shows the picture when a frame is due. Returns false
   // once the user has closed the window or another program has destroyed it.
   virtual bool Pump() { return true; }

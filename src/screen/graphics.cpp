@@ -76,6 +76,26 @@ bool DisplayAvailable() {
   Terminate(1);
 }
 
+// The script the window shows, named in its title once it is known.
+std::string titleName;
+
+std::string TitleWith(const char* state) {
+  return titleName.empty() ? std::string(state) : titleName + " - " + state;
+}
+
+// A display was named but no window opened on it: the user expected to see the animation,
+// so the run says why it does not and that it goes on off-screen. A second start-up (option
+// files that change the settings) does not say it again.
+bool fallbackReported = false;
+
+void ReportFallbackToOffscreen(int code) {
+  if (fallbackReported) return;
+  fallbackReported = true;
+  std::fprintf(stderr,
+               "vortan: no window could be opened on the display (%s); drawing off-screen\n",
+               device->ErrorMessage(code).c_str());
+}
+
 // Returns the result code of the device's initialisation.
 int StartDevice(std::unique_ptr<DrawingDevice> candidate) {
   device = std::move(candidate);
@@ -104,6 +124,8 @@ void ShowFrameInWindow() {
   const PacingClock::time_point now = PacingClock::now();
   pacing.lastFrame = now;
   if (now - pacing.lastShown < kRefreshInterval) return;
+  // What the script wrote about this frame appears with it, not a buffer later.
+  std::fflush(stdout);
   device->Present();
   pacing.lastShown = now;
   PumpWindowEvents();  // after Present, so that it finds nothing left to show
@@ -138,6 +160,7 @@ void GraphicsStartup(const GraphicsSettings& settings) {
     if (code != kGraphicsOk && settings.device == DeviceChoice::kWindow) {
       ReportStartupFailure(code);
     }
+    if (code != kGraphicsOk) ReportFallbackToOffscreen(code);
   }
   if (!tryWindow || code != kGraphicsOk) {
     code = StartDevice(std::make_unique<OffscreenDevice>(width, height));
@@ -145,6 +168,7 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   }
   active = true;
   windowOpen = device->HasWindow();
+  device->SetTitle(TitleWith("Vortan"));
   ScreenMaxX = static_cast<int16_t>(device->MaxX());
   ScreenMaxY = static_cast<int16_t>(device->MaxY());
   frames = FrameState{};
@@ -180,6 +204,17 @@ void Line(int x1, int y1, int x2, int y2) {
 void GraphicsIdle() {
   if (windowOpen) KeepWindowResponsive();
 }
+
+void SetScriptTitle(const std::string& scriptName) {
+  titleName = scriptName;
+  if (device) device->SetTitle(TitleWith("Vortan"));
+}
+
+void ShowKeyWaitTitle() {
+  if (windowOpen) device->SetTitle(TitleWith("Press a key"));
+}
+
+bool WindowIsOpen() { return windowOpen; }
 
 bool WindowWaitKey() { return windowOpen && device->WaitKey(); }
 

@@ -41,9 +41,17 @@ void Line(int x1, int y1, int x2, int y2);
 // Called now and then while a script runs, so that a window keeps responding.
 void GraphicsIdle();
 
+// True while a window shows the screen.
+bool WindowIsOpen();
+
 // With a window open: waits for a key press in it or for it to be closed and returns true.
 // Without a window: returns false at once.
 bool WindowWaitKey();
+
+// The window's title names what runs in it: "NAME - Vortan", and while the final key wait
+// lasts "NAME - Press a key". Kept for a window that a later start-up opens.
+void SetScriptTitle(const std::string& scriptName);
+void ShowKeyWaitTitle();
 
 // The pixels of the screen as palette indices, row by row (for snapshots and tests).
 const uint8_t* ScreenPixels();

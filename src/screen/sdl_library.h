@@ -19,7 +19,8 @@ namespace vortan {
   X(SetHint) X(InitSubSystem) X(Quit) X(GetCurrentVideoDriver) X(GetError) X(GetTicks64) \
   X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(CreateRenderer) X(DestroyRenderer) \
   X(CreateTexture) X(DestroyTexture) X(LockTexture) X(UnlockTexture) X(RenderClear) X(RenderCopy) \
-  X(RenderPresent) X(PollEvent) X(WaitEventTimeout) X(EventState) X(GetWindowWMInfo)
+  X(RenderPresent) X(PollEvent) X(WaitEventTimeout) X(EventState) X(GetWindowWMInfo) \
+  X(SetWindowTitle)
 
 struct SdlLibrary {
 #define VORTAN_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;

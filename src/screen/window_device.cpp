@@ -207,6 +207,11 @@ void WindowDevice::Present() {
   dirty_ = false;
 }
 
+void WindowDevice::SetTitle(const std::string& title) {
+  if (window_ == nullptr || X11WindowGone()) return;
+  sdl_->SetWindowTitle(window_, title.c_str());
+}
+
 bool WindowDevice::Handle(const SDL_Event& event) {
   if (IsExposure(event)) dirty_ = true;
   if (event.type == SDL_SYSWMEVENT) NoteX11Event(*event.syswm.msg);

@@ -36,6 +36,7 @@ class WindowDevice : public OffscreenDevice {
 
   bool HasWindow() const override { return window_ != nullptr; }
   void Present() override;
+  void SetTitle(const std::string& title) override;
   bool Pump() override;
   bool WaitKey() override;
 

@@ -170,7 +170,7 @@ OPTION_ERRORS = [
      "vortan: --sandbox: cannot use directory box/case.anx: Not a directory\n"),
     (["--sandbox", "nowhere/case.anx"],
      "vortan: --sandbox: cannot use the script's folder nowhere: No such file or directory\n"),
-    (["--sandbox=", "box/case.anx"], ""),
+    (["--sandbox=", "box/case.anx"], "vortan: --sandbox: expected a directory, got ''\n"),
 ]
 
 

@@ -94,7 +94,7 @@ TEST_F(CommandLineTest, LongOptionsSetUpTheRun) {
 
 TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreParameterErrors) {
   const std::vector<std::string> wrong = {
-      "--bogus",       "--",            "--=3",          "--HELP",        "--help=yes",
+      "--bogus",       "--=3",          "--HELP",        "--help=yes",
       "--no-wait=1",   "--headless=",   "--fps=",        "--fps=-1",      "--fps=+5",
       "--fps=3.5",     "--fps=1001",    "--fps= 5",      "--fps=99999999999999999999",
       "--size=640",    "--size=0x10",   "--size=10x0",   "--size=32768x10", "--size=x",
@@ -108,6 +108,62 @@ TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreParameterErrors) {
   for (const char* needsValue : {"--fps", "--size", "--scale", "--snapshot", "--record"}) {
     EXPECT_EQ(ReadCommandLine({"s", needsValue}).outcome, Outcome::kParameterError) << needsValue;
   }
+}
+
+TEST_F(CommandLineTest, InvalidLongOptionsSayWhatWasWrong) {
+  const struct {
+    std::vector<std::string> parameters;
+    const char* complaint;
+  } cases[] = {
+      {{"--size", "100", "s"}, "--size: expected WIDTHxHEIGHT, got '100'"},
+      {{"s", "--sise"}, "unknown option --sise"},
+      {{"s", "--sise=3"}, "unknown option --sise"},
+      {{"--fps=1001", "s"}, "--fps: expected a whole number from 0 to 1000, got '1001'"},
+      {{"--scale=0", "s"}, "--scale: expected a whole number from 1 to 16, got '0'"},
+      {{"s", "--snapshot"}, "--snapshot: expected a file name"},
+      {{"--no-wait=1", "s"}, "--no-wait: takes no value"},
+      {{"--sandbox=", "s"}, "--sandbox: expected a directory, got ''"},
+      {{OptionFile("--size 12\n"), "s"}, "--size: expected WIDTHxHEIGHT, got '12'"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ReadCommandLine(c.parameters);
+    const std::string shown = testing::PrintToString(c.parameters);
+    EXPECT_EQ(line.outcome, Outcome::kParameterError) << shown;
+    EXPECT_EQ(line.complaint, c.complaint) << shown;
+  }
+  // Short options keep their old, silent ending.
+  EXPECT_EQ(ReadCommandLine({"-x", "s"}).complaint, "");
+}
+
+TEST_F(CommandLineTest, AbsolutePathsAndDoubleDashNameTheScript) {
+  const struct {
+    std::vector<std::string> parameters;
+    Outcome outcome;
+    std::string fileName;
+  } cases[] = {
+      {{"/h"}, Outcome::kUsage, ""},
+      {{"/x", "s"}, Outcome::kParameterError, ""},
+      {{"/H"}, Outcome::kUsage, ""},
+      {{"/dir/demo"}, Outcome::kRunScript, "/dir/demo.anx"},  // need not exist
+      {{"/x/"}, Outcome::kRunScript, "/x/.anx"},
+      {{"--no-wait", "/tmp/a.anx"}, Outcome::kRunScript, "/tmp/a.anx"},
+      {{"--", "-x"}, Outcome::kRunScript, "-x.anx"},
+      {{"--", "/h"}, Outcome::kRunScript, "/h.anx"},
+      {{"--", "@opts"}, Outcome::kRunScript, "@opts.anx"},
+      {{"--", "--help"}, Outcome::kRunScript, "--help.anx"},
+      {{"--", "--"}, Outcome::kRunScript, "--.anx"},  // only the first one ends the options
+      {{"s", "--", "-h"}, Outcome::kUsage, ""},       // still a second file name
+      {{"--"}, Outcome::kUsage, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ReadCommandLine(c.parameters);
+    const std::string shown = testing::PrintToString(c.parameters);
+    EXPECT_EQ(line.outcome, c.outcome) << shown;
+    EXPECT_EQ(line.fileName, c.fileName) << shown;
+  }
+  // An option file still takes its "/" lines as options.
+  EXPECT_EQ(ReadCommandLine({OptionFile("/dir/demo\n"), "s"}).outcome,
+            Outcome::kParameterError);
 }
 
 TEST_F(CommandLineTest, ParametersAreStillHandledInOrder) {
@@ -179,6 +235,9 @@ TEST_F(CommandLineTest, PrescanFindsTheGraphicsSettingsOnTheCommandLineOnly) {
   const std::vector<std::string> parameters = {
       OptionFile("--size 50x50\n"), "-x", "--size=bad", "--size", "200x100", "--window", "s"};
   EXPECT_EQ(PrescanGraphicsSettings(parameters), expected);
+
+  // Nothing after "--" is an option.
+  EXPECT_EQ(PrescanGraphicsSettings({"--", "--window", "s"}), GraphicsSettings{});
 
   // A value that follows its option is not read as an option itself.
   EXPECT_EQ(PrescanGraphicsSettings({"--snapshot", "--window", "s"}), GraphicsSettings{});

@@ -446,7 +446,7 @@ TEST_F(ProgramTest, OptionErrorsShowTheParameterErrorAndUsageAndRunNothing) {
   const std::vector<std::vector<std::string>> cases = {
       {"--colour=3", "cubes"},   {"cubes", "--fps=fast"},    {"cubes", "--fps", "-1"},
       {"--size", "640", "cubes"}, {"--size=0x480", "cubes"},  {"--scale=0", "cubes"},
-      {"cubes", "--snapshot"},    {"--help=me", "cubes"},     {"--", "cubes"},
+      {"cubes", "--snapshot"},    {"--help=me", "cubes"},     {"--=1", "cubes"},
       {"cubes", "--no-wait=yes"}, {"--Help", "cubes"},
   };
   for (std::vector<std::string> args : cases) {

@@ -105,6 +105,35 @@ TEST_F(PictureTargetTest, RefusalNamesThePictureAndTheScript) {
   EXPECT_EQ(result.err, "vortan: cannot write ./s.anx: it is the script s.anx\n");
 }
 
+TEST_F(PictureTargetTest, APictureNameMustEndInItsFormatsExtension) {
+  const struct {
+    std::vector<std::string> args;
+    const char* refusal;  // nullptr: the run goes ahead
+  } cases[] = {
+      {{"--snapshot=shot.jpg"}, "vortan: cannot write shot.jpg: the name must end in .png\n"},
+      {{"--record=anim.png"}, "vortan: cannot write anim.png: the name must end in .gif\n"},
+      {{"--snapshot=shot"}, "vortan: cannot write shot: the name must end in .png\n"},
+      {{"--snapshot=sub.png/shot"},
+       "vortan: cannot write sub.png/shot: the name must end in .png\n"},
+      {{"--snapshot=old.gif"}, "vortan: cannot write old.gif: the name must end in .png\n"},
+      {{"--snapshot=SHOT.PNG", "--record=Anim.Gif"}, nullptr},
+      {{"--snapshot=/dev/null", "--record=/dev/null"}, nullptr},  // devices keep their names
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--headless", "--no-wait"});
+    args.push_back("s");
+    const RunResult result = Run(args);
+    const std::string shown = testing::PrintToString(c.args);
+    EXPECT_EQ(result.code, c.refusal != nullptr ? 1 : 0) << shown;
+    EXPECT_EQ(result.err, c.refusal != nullptr ? c.refusal : "") << shown;
+    EXPECT_EQ(result.out, c.refusal != nullptr ? "" : "ran\n") << shown;
+  }
+  EXPECT_EQ(Contents(dir_ / "old.gif"), kOld);
+  EXPECT_TRUE(IsCompletePng(dir_ / "SHOT.PNG"));
+  EXPECT_TRUE(IsCompleteGif(dir_ / "Anim.Gif"));
+}
+
 enum class Target { kUntouched, kCompletePng, kCompleteGif };
 
 TEST_F(PictureTargetTest, OnlyARunThatLoadedItsScriptReplacesThePicture) {

@@ -5,7 +5,8 @@
 
 Each case starts its own Xvfb on a display number the server picks itself, runs frames.anx
 (beside this file) in a window, waits for a marker that the run has reached the state the case
-needs, does something to it (destroys the window, breaks the X connection, kills the server,
+needs (and its window's title names the script, asking for the key in the key wait), does
+something to it (destroys the window, breaks the X connection, kills the server,
 sends a signal) and checks how the program ended: the exit code, standard error, and that the
 frame lines on the console and in the script's text file are the same, complete lines.
 Exit status 77 (a skipped test for CTest) when Xvfb or xdotool is not installed.
@@ -102,6 +103,13 @@ def window_of(pid, env):
     return found.stdout.split()[0].decode()
 
 
+def window_title(pid, env):
+    window = window_of(pid, env)
+    named = subprocess.run(["xdotool", "getwindowname", window], env=env,
+                           stdout=subprocess.PIPE, timeout=WAIT_SECONDS, check=True)
+    return named.stdout.decode().rstrip("\n")
+
+
 def act(action, program, server, env):
     if action in ("windowclose", "windowkill"):
         subprocess.run(["xdotool", action, window_of(program.pid, env)], env=env, check=True,
@@ -158,6 +166,9 @@ def run_case(binary, case):
         else:
             wait_for(lambda: file_text(os.path.join(work, "frames.txt")).endswith(
                 b"all frames drawn\n"), "key wait")
+        # The title names the script, and in the key wait asks for the key.
+        title = "frames.anx - " + ("Vortan" if state == DRAWING else "Press a key")
+        wait_for(lambda: window_title(program.pid, env) == title, "window title %r" % title)
         act(action, program, server, env)
         try:
             program.wait(timeout=WAIT_SECONDS)
