@@ -166,6 +166,10 @@ def run_case(binary, case):
         else:
             wait_for(lambda: file_text(os.path.join(work, "frames.txt")).endswith(
                 b"all frames drawn\n"), "key wait")
+        # Standard output goes to a file here, fully buffered; the frames shown so far must
+        # have their lines in it all the same.
+        if state == DRAWING and not file_text(os.path.join(work, "stdout")).startswith(b"frame "):
+            return ["%s: no console line was flushed with the frames shown\n" % name]
         # The title names the script, and in the key wait asks for the key.
         title = "frames.anx - " + ("Vortan" if state == DRAWING else "Press a key")
         wait_for(lambda: window_title(program.pid, env) == title, "window title %r" % title)
