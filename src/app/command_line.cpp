@@ -22,14 +22,19 @@ bool StartsLikeOption(std::string_view parameter) {
   return !parameter.empty() && (parameter[0] == '-' || parameter[0] == '/');
 }
 
+bool IsExistingFile(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // On the command line a parameter that begins with "/" may also be an absolute path: it is
-// the script's name when it names an existing file or has a second "/" ("/home/me/demo"),
-// so that "/h" and "/x" stay the options they always were.
+// the script's name when it has a second "/" ("/home/me/demo") or names an existing file,
+// as given or with the default extension, so that "/h" and "/x" stay the options they
+// always were.
 bool IsAbsolutePath(const std::string& parameter) {
   if (parameter.empty() || parameter[0] != '/') return false;
   if (parameter.find('/', 1) != std::string::npos) return true;
-  struct stat status {};
-  return stat(parameter.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  return IsExistingFile(parameter) || IsExistingFile(ScriptFileName(parameter));
 }
 
 bool IsOptionParameter(std::string_view parameter) {

@@ -19,6 +19,8 @@ NO_SERVER_DISPLAY = ":64999"
 FALLBACK = "vortan: no window could be opened on the display ("
 OFFSCREEN = "); drawing off-screen\n"
 PROMPT = b"vortan: Press a key to end"
+# With its line end, so that the key can be read even before the terminal leaves line mode.
+KEY = b"x\n"
 
 
 def read_until(fd, wanted, seconds):
@@ -71,7 +73,7 @@ class KeyWaitPromptTest(ScratchDirTest):
         os.close(terminal)
         shown = read_until(master, PROMPT, RUN_TIMEOUT)
         self.assertIn(PROMPT, shown)
-        os.write(master, b"x")
+        os.write(master, KEY)
         self.assertEqual(proc.wait(timeout=RUN_TIMEOUT), 0)
         self.assertEqual(proc.stdout.read(), b"ran\n")
 
@@ -82,7 +84,7 @@ class KeyWaitPromptTest(ScratchDirTest):
         proc = self.start(["s.anx"], stdin=terminal)
         os.close(terminal)
         time.sleep(0.5)
-        os.write(master, b"x")
+        os.write(master, KEY)
         out, err = proc.communicate(timeout=RUN_TIMEOUT)
         self.assertEqual((proc.returncode, out, err), (0, b"ran\n", b""))
 
