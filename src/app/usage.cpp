@@ -25,7 +25,8 @@ constexpr const char* kUsageScreen =
 
 constexpr const char* kLongOptions =
     "Long options, as --name, --name=VALUE or --name VALUE (in an option file,\n"
-    "one a line, the value on the same line):\n"
+    "one a line, the value on the same line); \"--\" alone ends the options, and\n"
+    "every parameter after it is a file name:\n"
     "  --help           this screen; exit code 0\n"
     "  --version        the line \"Vortan 1.0\"; exit code 0\n"
     "  --headless       draw off-screen, even when a display is available\n"
