@@ -1,0 +1,33 @@
+#include "check/check.h"
+
+#include <algorithm>
+
+#include "check/rules.h"
+#include "tables/keyed_table.h"
+
+namespace vortan {
+
+std::vector<Diagnostic> CheckScript(const std::string& path) {
+  std::optional<ScriptText> script(std::in_place);
+  switch (ReadScript(path, *script)) {
+    case ScriptReading::kRead: break;
+    case ScriptReading::kUnreadable: return {Finding(*script, 0, 0, "the script cannot be read")};
+    case ScriptReading::kTooLong:
+      return {Finding(*script, 0, 0, "the script has more lines than a script may hold (" +
+                                         std::to_string(kTableCapacityLimit) + ")")};
+  }
+  const Catalogue catalogue(*script);
+  const Declarations declarations = FindDeclarations(*script);
+  const CheckInput input{*script, catalogue, declarations};
+  std::vector<Diagnostic> findings = std::move(script->findings);
+  CheckRoutines(input, findings);
+  CheckBlocks(input, findings);
+  CheckNames(input, findings);
+  CheckCalls(input, findings);
+  std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return findings;
+}
+
+}  // namespace vortan
