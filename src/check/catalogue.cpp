@@ -46,8 +46,10 @@ Catalogue::Catalogue(const ScriptText& script) {
   // A later routine of the same name replaces an earlier one, and any built-in.
   size_t next = 0;
   for (size_t r = 0; r < script.routines.size(); ++r) {
-    while (next < script.tokens.size() && script.tokens[next].routine != static_cast<int>(r)) ++next;
-    AddHeader(script, r, next);
+    size_t first = next;
+    while (first < script.tokens.size() && script.tokens[first].routine != static_cast<int>(r)) ++first;
+    if (first < script.tokens.size()) next = first;
+    AddHeader(script, r, first);
   }
 }
 
@@ -60,6 +62,7 @@ void Catalogue::AddHeader(const ScriptText& script, size_t routine, size_t first
   const auto& tokens = script.tokens;
   size_t i = firstToken;
   auto at = [&](size_t k) { return k < tokens.size() && tokens[k].routine == static_cast<int>(routine); };
+  if (!at(i)) return;  // a declaration inside another routine, which loading rejects
   while (at(i) && tokens[i].code != kTokProcedure && tokens[i].code != kTokFunction) ++i;
   i += 2;  // the keyword and the name
   if (!at(i) || tokens[i].code != kTokLParen) {

@@ -20,6 +20,7 @@ std::vector<Diagnostic> CheckScript(const std::string& path) {
   const Declarations declarations = FindDeclarations(*script);
   const CheckInput input{*script, catalogue, declarations};
   std::vector<Diagnostic> findings = std::move(script->findings);
+  findings.insert(findings.end(), declarations.faults.begin(), declarations.faults.end());
   CheckRoutines(input, findings);
   CheckBlocks(input, findings);
   CheckNames(input, findings);

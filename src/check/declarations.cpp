@@ -74,12 +74,35 @@ class DeclarationReader {
   size_t ReadBlock(size_t i, bool global) {
     const auto& tokens = script_.tokens;
     const int routine = tokens[i].routine;
+    if (StartsWithoutColon(i)) return SkipBlock(i);
     for (++i; i < tokens.size() && tokens[i].routine == routine; ++i) {
       if (tokens[i].code == kTokEndvar) return i;
       if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) {
         out_.naming[i] = true;
         Declare(routine, global, tokens[i].text);
       }
+    }
+    return i - 1;
+  }
+
+  // A block whose first name is not followed by ":" (often prose that a line beginning with
+  // "var" turned into a declaration) fails there; what follows is not judged.
+  bool StartsWithoutColon(size_t i) {
+    const auto& tokens = script_.tokens;
+    const size_t name = i + 1;
+    if (name >= tokens.size() || tokens[name].routine != tokens[i].routine) return false;
+    if (tokens[name].code != kTokUnknown || Follows(name, kTokColon)) return false;
+    out_.faults.push_back(Finding(script_, tokens[name].line, tokens[name].column,
+                                  "the declaration of " + tokens[name].text + " has no ':' and type after the name"));
+    return true;
+  }
+
+  size_t SkipBlock(size_t i) {
+    const auto& tokens = script_.tokens;
+    const int routine = tokens[i].routine;
+    for (; i < tokens.size() && tokens[i].routine == routine; ++i) {
+      out_.naming[i] = true;
+      if (tokens[i].code == kTokEndvar) return i;
     }
     return i - 1;
   }

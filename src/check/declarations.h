@@ -14,6 +14,7 @@ struct Declarations {
   std::set<std::string> globals;              // significant upper-cased names
   std::vector<std::set<std::string>> locals;  // per routine: its parameters and locals
   std::vector<bool> naming;  // per token: part of a header, a name being declared, or a label
+  std::vector<Diagnostic> faults;  // declaration blocks that do not read as declarations
 };
 
 Declarations FindDeclarations(const ScriptText& script);

@@ -95,14 +95,17 @@ class StructureReader {
     }
   }
 
+  // A routine inside another ends the outer one here; an external declaration, which has no
+  // body, leaves it open, and its line stays the outer routine's.
   void Open(int n, int pos, bool external) {
     if (open_ >= 0) {
       const RoutineInfo& outer = script_.routines[static_cast<size_t>(open_)];
       script_.findings.push_back(Finding(script_, n, 1, "a routine begins inside the routine " + outer.name,
                                          {"the routine " + outer.name + " opened here: " + PlaceOf(script_, outer.headerLine)}));
-      Close(n - 1);
+      if (!external) Close(n - 1);
     }
     RoutineInfo routine;
+    routine.nested = open_ >= 0;
     routine.name = SignificantName(ReadWord(script_.lines[static_cast<size_t>(n)], pos, true, kNameStops));
     routine.headerLine = n;
     routine.lastLine = n;
@@ -202,6 +205,7 @@ void ReadTokens(ScriptText& script) {
   PartReader reader(script, scanner);
   std::vector<int> owner(script.lines.size(), -1);
   for (size_t r = 0; r < script.routines.size(); ++r) {
+    if (script.routines[r].nested) continue;
     for (int n = script.routines[r].headerLine; n <= script.routines[r].lastLine; ++n)
       owner[static_cast<size_t>(n)] = static_cast<int>(r);
   }

@@ -25,6 +25,7 @@ struct RoutineInfo {
   int headerLine = 0;
   int lastLine = 0;  // its end line, or the line before the next routine, or the last line
   bool external = false;
+  bool nested = false;  // declared inside another routine's body, which loading rejects
 };
 
 struct ScriptText {
