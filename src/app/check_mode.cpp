@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
+#include "app/long_options.h"
 #include "app/usage.h"
 #include "check/check.h"
 
@@ -18,12 +19,13 @@ bool IsCheckRequest(const std::vector<std::string>& parameters) {
   return std::find(parameters.begin(), parameters.end(), kCheckOption) != parameters.end();
 }
 
-// Script names are taken as a run takes them: ".anx" is added to a name without a dot.
+// Script names are taken as a run takes them: ".anx" is added to a name without a dot. The
+// long options of a run mean nothing here and are passed over.
 int CheckScripts(const std::vector<std::string>& parameters) {
   bool clean = true;
   bool anyScript = false;
   for (const std::string& parameter : parameters) {
-    if (parameter == kCheckOption) continue;
+    if (IsLongOption(parameter)) continue;
     anyScript = true;
     for (const Diagnostic& finding : CheckScript(ScriptFileName(parameter))) {
       PrintDiagnostic(finding);
@@ -35,7 +37,7 @@ int CheckScripts(const std::vector<std::string>& parameters) {
 }
 
 void WarnAboutScript(const std::string& fileName) {
-  for (Diagnostic finding : CheckScript(fileName)) {
+  for (Diagnostic finding : CheckScriptBeforeRun(fileName)) {
     finding.severity = Severity::kWarning;
     PrintDiagnostic(finding);
   }

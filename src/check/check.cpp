@@ -7,19 +7,13 @@
 
 namespace vortan {
 
-std::vector<Diagnostic> CheckScript(const std::string& path) {
-  std::optional<ScriptText> script(std::in_place);
-  switch (ReadScript(path, *script)) {
-    case ScriptReading::kRead: break;
-    case ScriptReading::kUnreadable: return {Finding(*script, 0, 0, "the script cannot be read")};
-    case ScriptReading::kTooLong:
-      return {Finding(*script, 0, 0, "the script has more lines than a script may hold (" +
-                                         std::to_string(kTableCapacityLimit) + ")")};
-  }
-  const Catalogue catalogue(*script);
-  const Declarations declarations = FindDeclarations(*script);
-  const CheckInput input{*script, catalogue, declarations};
-  std::vector<Diagnostic> findings = std::move(script->findings);
+namespace {
+
+std::vector<Diagnostic> CheckScriptText(const ScriptText& script) {
+  const Catalogue catalogue(script);
+  const Declarations declarations = FindDeclarations(script);
+  const CheckInput input{script, catalogue, declarations};
+  std::vector<Diagnostic> findings = script.findings;
   findings.insert(findings.end(), declarations.faults.begin(), declarations.faults.end());
   CheckRoutines(input, findings);
   CheckBlocks(input, findings);
@@ -29,6 +23,26 @@ std::vector<Diagnostic> CheckScript(const std::string& path) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   return findings;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> CheckScript(const std::string& path) {
+  ScriptText script;
+  switch (ReadScript(path, script)) {
+    case ScriptReading::kRead: return CheckScriptText(script);
+    case ScriptReading::kUnreadable: return {Finding(script, 0, 0, "the script cannot be read")};
+    case ScriptReading::kTooLong:
+      return {Finding(script, 0, 0, "the script has more lines than a script may hold (" +
+                                        std::to_string(kTableCapacityLimit) + ")")};
+  }
+  return {};
+}
+
+std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path) {
+  ScriptText script;
+  if (ReadScript(path, script) != ScriptReading::kRead) return {};
+  return CheckScriptText(script);
 }
 
 }  // namespace vortan

@@ -15,4 +15,8 @@ namespace vortan {
 // be read, or is longer than a script may be, has that one finding.
 std::vector<Diagnostic> CheckScript(const std::string& path);
 
+// The same for a script about to run: nothing for a script that cannot be read or is too
+// long, which loading reports itself.
+std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path);
+
 }  // namespace vortan
