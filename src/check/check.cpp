@@ -1,6 +1,7 @@
 #include "check/check.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "check/rules.h"
 #include "tables/keyed_table.h"
@@ -40,6 +41,9 @@ std::vector<Diagnostic> CheckScript(const std::string& path) {
 }
 
 std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path) {
+  // A pipe or a device gives its text once, and the run must have it.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return {};
   ScriptText script;
   if (ReadScript(path, script) != ScriptReading::kRead) return {};
   return CheckScriptText(script);

@@ -16,7 +16,8 @@ namespace vortan {
 std::vector<Diagnostic> CheckScript(const std::string& path);
 
 // The same for a script about to run: nothing for a script that cannot be read or is too
-// long, which loading reports itself.
+// long, which loading reports itself, and nothing for one that is not a regular file (a
+// pipe gives its text only once, to the run).
 std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path);
 
 }  // namespace vortan
