@@ -1,6 +1,7 @@
 // The script checker on small scripts that each make one mistake, and on the ways of
 // declaring and calling that must not be taken for mistakes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
