@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-LAYERS = ["base", "tables", "command", "interp", "builtins", "screen", "anim3d", "app", "m3d"]
+LAYERS = ["base", "tables", "command", "interp", "builtins", "screen", "anim3d", "check", "app", "m3d"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
 

@@ -99,6 +99,11 @@ constexpr LongOption kLongOptions[] = {
        return true;
      }},
     {"sandbox", OptionValue::kOptional, SetSandbox},
+    {"no-warnings", OptionValue::kNone,
+     [](RunOptions& o, std::string_view) {
+       o.warnings = false;
+       return true;
+     }},
 };
 
 const LongOption* FindLongOption(std::string_view name) {

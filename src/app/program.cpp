@@ -14,6 +14,7 @@
 
 #include "anim3d/interpreter3d.h"
 #include "anim3d/projection.h"
+#include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
 #include "app/same_file.h"
@@ -154,14 +155,15 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
 }
 
 // An error in the script ends the program from inside the interpreter and never returns here.
-void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded) {
+void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
+  if (options.warnings) WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
   // A signal that came during the last statements ends the run as one that came earlier.
   PollStopSignals();
-  if (waitForKey) WaitForKey();
+  if (options.waitForKey) WaitForKey();
 }
 
 }  // namespace
@@ -172,6 +174,7 @@ void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded)
 int RunProgram(int argc, char** argv) {
   NoteStackOfThisThread();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;
   const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded] {
@@ -186,7 +189,7 @@ int RunProgram(int argc, char** argv) {
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
     StartPictureFiles(options, scriptLoaded, writeFailed);
-    RunScript(commandLine.fileName, options.waitForKey, scriptLoaded);
+    RunScript(commandLine.fileName, options, scriptLoaded);
     Terminate(0);
   });
   // A picture that was asked for and not written is a failure, even when the script ran well.

@@ -42,4 +42,12 @@ void RegisterKeywords(KeywordTable& table) {
   }
 }
 
+int16_t KeywordCode(std::string_view upperWord) {
+  const std::string_view compared = upperWord.substr(0, 20);
+  for (const Keyword& k : kKeywords) {
+    if (compared == k.word) return k.code;
+  }
+  return kTokUnknown;
+}
+
 }  // namespace vortan

@@ -23,6 +23,8 @@ struct ScanFault {
 struct ScannedToken {
   int16_t code = 0;  // kTokUnknown for a word, which is not yet told apart from a keyword
   std::string text;  // strings (delimiters taken off), number literals, upper-cased words
+  int startLine = 0;  // where the token itself begins, past blanks and remarks
+  int startPos = 0;
   int endLine = 0;   // where the next token starts to be looked for
   int endPos = 0;
   std::optional<ScanFault> fault;  // when set, nothing else is meaningful

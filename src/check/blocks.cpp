@@ -1,0 +1,138 @@
+#include <optional>
+
+#include "check/rules.h"
+#include "interp/tokens.h"
+
+namespace vortan {
+
+namespace {
+
+enum class BlockKind { kIf, kWhile, kFor, kRepeat, kSwitch, kCase };
+
+struct OpenBlock {
+  BlockKind kind;
+  const CheckToken* opener;
+};
+
+const char* OpenerWord(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::kIf: return "IF";
+    case BlockKind::kWhile: return "WHILE";
+    case BlockKind::kFor: return "FOR";
+    case BlockKind::kRepeat: return "REPEAT";
+    case BlockKind::kSwitch: return "SWITCH";
+    default: return "CASE";
+  }
+}
+
+const char* CloserWords(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::kIf: return "ENDIF";
+    case BlockKind::kWhile: return "WEND or ENDWHILE";
+    case BlockKind::kFor: return "ENDFOR";
+    case BlockKind::kRepeat: return "UNTIL";
+    case BlockKind::kSwitch: return "ENDSWITCH";
+    default: return "ENDCASE";
+  }
+}
+
+std::optional<BlockKind> OpenedBy(int16_t code) {
+  switch (code) {
+    case kTokIf: return BlockKind::kIf;
+    case kTokWhile: return BlockKind::kWhile;
+    case kTokFor: return BlockKind::kFor;
+    case kTokRepeat: return BlockKind::kRepeat;
+    case kTokSwitch: return BlockKind::kSwitch;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<BlockKind> ClosedBy(int16_t code) {
+  switch (code) {
+    case kTokEndif: return BlockKind::kIf;
+    case kTokWend: return BlockKind::kWhile;
+    case kTokEndfor: return BlockKind::kFor;
+    case kTokUntil: return BlockKind::kRepeat;
+    case kTokEndswitch: return BlockKind::kSwitch;
+    case kTokEndcase: return BlockKind::kCase;
+    default: return std::nullopt;
+  }
+}
+
+// The blocks of one routine body, opened and closed as its keywords come.
+class BlockTracker {
+ public:
+  BlockTracker(const ScriptText& script, std::vector<Diagnostic>& findings) : script_(script), findings_(findings) {}
+
+  void Take(const CheckToken& t) {
+    if (const auto kind = OpenedBy(t.code)) {
+      stack_.push_back({*kind, &t});
+    } else if (t.code == kTokCase || t.code == kTokElse) {
+      TakeBranch(t);
+    } else if (const auto closed = ClosedBy(t.code)) {
+      // A lone ENDCASE before ENDSWITCH ends the branches of a SWITCH without ELSE.
+      if (*closed == BlockKind::kCase && Top(BlockKind::kSwitch)) return;
+      Close(*closed, t);
+    }
+  }
+
+  // At the routine's end every block still open is reported.
+  void Finish() {
+    while (!stack_.empty()) ReportOpen();
+  }
+
+ private:
+  bool Top(BlockKind kind) const { return !stack_.empty() && stack_.back().kind == kind; }
+
+  // CASE opens a branch of the SWITCH it stands in; so does ELSE there, while ELSE in an IF
+  // belongs to the IF.
+  void TakeBranch(const CheckToken& t) {
+    if (Top(BlockKind::kSwitch)) {
+      stack_.push_back({BlockKind::kCase, &t});
+    } else if (t.code == kTokCase || !Top(BlockKind::kIf)) {
+      findings_.push_back(Finding(script_, t.line, t.column,
+                                  t.code == kTokCase ? "CASE outside a SWITCH" : "ELSE without an IF or a SWITCH"));
+    }
+  }
+
+  void Close(BlockKind kind, const CheckToken& t) {
+    size_t depth = stack_.size();
+    while (depth > 0 && stack_[depth - 1].kind != kind) --depth;
+    if (depth == 0) {
+      findings_.push_back(Finding(script_, t.line, t.column,
+                                  std::string(CloserWords(kind)) + " without an open " + OpenerWord(kind)));
+      return;
+    }
+    while (stack_.size() > depth) ReportOpen();
+    stack_.pop_back();
+  }
+
+  void ReportOpen() {
+    const OpenBlock& open = stack_.back();
+    const std::string opener = OpenerWord(open.kind);
+    findings_.push_back(Finding(script_, open.opener->line, open.opener->column,
+                                opener + " is not closed by " + CloserWords(open.kind),
+                                {"the " + opener + " opened here: " + PlaceOf(script_, open.opener->line)}));
+    stack_.pop_back();
+  }
+
+  const ScriptText& script_;
+  std::vector<Diagnostic>& findings_;
+  std::vector<OpenBlock> stack_;
+};
+
+}  // namespace
+
+void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings) {
+  const ScriptText& script = input.script;
+  BlockTracker tracker(script, findings);
+  for (size_t i = 0; i < script.tokens.size(); ++i) {
+    const CheckToken& t = script.tokens[i];
+    if (t.routine < 0 || input.declarations.naming[i]) continue;
+    tracker.Take(t);
+    const bool lastOfRoutine = i + 1 == script.tokens.size() || script.tokens[i + 1].routine != t.routine;
+    if (lastOfRoutine) tracker.Finish();
+  }
+}
+
+}  // namespace vortan

@@ -1,0 +1,34 @@
+// How many arguments each callable name takes: the built-in commands and system procedures,
+// and the script's own routines as their headers declare them.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "check/script_text.h"
+
+namespace vortan {
+
+struct Arity {
+  int least = 0;
+  int most = 0;
+  int headerLine = 0;  // the script routine's header; 0 for a built-in
+};
+
+class Catalogue {
+ public:
+  explicit Catalogue(const ScriptText& script);
+
+  // Whether the significant upper-cased name is callable: a script routine or a built-in.
+  bool IsCallable(const std::string& name) const;
+  // Nothing when the name is not callable or its header could not be read.
+  std::optional<Arity> ArityOf(const std::string& name) const;
+
+ private:
+  void AddHeader(const ScriptText& script, size_t routine, size_t firstToken);
+
+  std::map<std::string, std::optional<Arity>> arities_;
+};
+
+}  // namespace vortan

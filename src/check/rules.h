@@ -1,0 +1,29 @@
+// The checks, each adding its findings to the list.
+#pragma once
+
+#include <vector>
+
+#include "base/diagnostic.h"
+#include "check/catalogue.h"
+#include "check/declarations.h"
+#include "check/script_text.h"
+
+namespace vortan {
+
+struct CheckInput {
+  const ScriptText& script;
+  const Catalogue& catalogue;
+  const Declarations& declarations;
+};
+
+// Routines defined twice, and a script without MAIN.
+void CheckRoutines(const CheckInput& input, std::vector<Diagnostic>& findings);
+// Blocks left open and closing keywords without their opening one, routine by routine.
+void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings);
+// Words that are neither keywords, routines nor variables the place can see.
+void CheckNames(const CheckInput& input, std::vector<Diagnostic>& findings);
+// Calls with the wrong number of arguments, and object files named in load3dObject that
+// are not there.
+void CheckCalls(const CheckInput& input, std::vector<Diagnostic>& findings);
+
+}  // namespace vortan

@@ -1,0 +1,56 @@
+// The script as the checker sees it: its lines as the loader keeps them, its routines as the
+// loader finds them, and the tokens of every part that can run, read as the interpreter reads
+// them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/diagnostic.h"
+
+namespace vortan {
+
+struct CheckToken {
+  int16_t code = 0;  // the keyword's code for keywords, kTokUnknown for other words
+  std::string text;  // words upper-cased, literals without their delimiters
+  int line = 0;
+  int column = 0;
+  int routine = -1;  // the routine whose body holds it; -1 in a top-level declaration
+};
+
+struct RoutineInfo {
+  std::string name;  // upper-cased, cut to 30 characters, as calls find it
+  int headerLine = 0;
+  int lastLine = 0;  // its end line, or the line before the next routine, or the last line
+  bool external = false;
+  bool nested = false;  // declared inside another routine's body, which loading rejects
+};
+
+struct ScriptText {
+  std::string file;                // as the user named it
+  std::vector<std::string> lines;  // lines[n] is line n; lines[0] is not used
+  std::vector<RoutineInfo> routines;
+  std::vector<CheckToken> tokens;  // in file order
+  std::vector<Diagnostic> findings;
+};
+
+enum class ScriptReading { kRead, kUnreadable, kTooLong };
+
+// Reads the file, finds its routines and reads its tokens; faults in the routine structure
+// and in the text are already among the findings. A file that cannot be read, or has more
+// lines than a script may hold, is read no further.
+ScriptReading ReadScript(const std::string& path, ScriptText& script);
+
+// An error at a place of the script, with its source line.
+Diagnostic Finding(const ScriptText& script, int line, int column, std::string message,
+                   std::vector<std::string> notes = {});
+
+// "FILE:LINE", for notes that point at another place.
+std::string PlaceOf(const ScriptText& script, int line);
+
+// Names are significant to their first 30 characters.
+std::string SignificantName(std::string_view upperName);
+
+}  // namespace vortan
