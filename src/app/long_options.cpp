@@ -99,6 +99,11 @@ constexpr LongOption kLongOptions[] = {
        return true;
      }},
     {"sandbox", OptionValue::kOptional, SetSandbox},
+    {"trace", OptionValue::kNone,
+     [](RunOptions& o, std::string_view) {
+       o.traceStatements = true;
+       return true;
+     }},
 };
 
 const LongOption* FindLongOption(std::string_view name) {

@@ -24,6 +24,7 @@ struct RunOptions {
   std::string snapshotFile;  // empty: no snapshot
   std::string recordFile;    // empty: no recording
   bool waitForKey = true;
+  bool traceStatements = false;   // each statement run is shown on standard error
   bool sandbox = false;           // keep the script's file work inside one directory
   std::string sandboxDirectory;  // that directory; empty: the script's folder
 };

@@ -124,14 +124,15 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
 }
 
 // An error in the script ends the program from inside the interpreter and never returns here.
-void RunScript(const std::string& fileName, bool waitForKey, bool& scriptLoaded) {
+void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
   auto interpreter = std::make_unique<Interpreter3D>();
+  interpreter->TraceStatements(options.traceStatements);
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
   // A signal that came during the last statements ends the run as one that came earlier.
   PollStopSignals();
-  if (waitForKey) WaitForKey();
+  if (options.waitForKey) WaitForKey();
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ int RunProgram(int argc, char** argv) {
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
     StartPictureFiles(options, scriptLoaded, writeFailed);
-    RunScript(commandLine.fileName, options.waitForKey, scriptLoaded);
+    RunScript(commandLine.fileName, options, scriptLoaded);
     Terminate(0);
   });
   // A picture that was asked for and not written is a failure, even when the script ran well.

@@ -46,6 +46,8 @@ constexpr const char* kLongOptions =
     "                   symbolic links leading out fail as access denied, each with\n"
     "                   a line on standard error; written --sandbox=DIR on the\n"
     "                   command line, also --sandbox DIR in an option file\n"
+    "  --trace          show each statement run on standard error: FILE:LINE: and\n"
+    "                   the line's text\n"
     "A frame is complete when the script starts drawing lines in colour 0 (erasing)\n"
     "after lines in other colours, and at the end of the run. Once the script has\n"
     "been loaded, pictures are written however the run ends; FILE is replaced only\n"

@@ -1,5 +1,6 @@
 // Calls of the four routine kinds, routine headers, activations and function results.
 #include <cstring>
+#include <utility>
 
 #include "base/sanitizer_stack.h"
 #include "interp/interpreter.h"
@@ -115,6 +116,8 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   ArgListChain.push_back(ArgList);
   ArgList = &list;
   if (routine.paramCount != 0) ExpectToken(kTokLParen, "(");
+  ArgumentsRead reading{&routine, 0, LineNo, LinePos, argumentsRead_};
+  if (routine.paramCount > 0 && routine.routineKind != kSystemProc) argumentsRead_ = &reading;
   switch (routine.routineKind) {
     case kScriptRoutine:
       CallScriptRoutine(routine);
@@ -162,6 +165,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
   StorageList beyondScratch;  // an external routine may take more than ten arguments
   const std::vector<ParamRecord>& parameters = calls_.ParamsOf(routine, params);
   for (size_t i = 0; i < parameters.size(); ++i) {
+    NoteArgumentStart(static_cast<int>(i));
     const ParamRecord& p = parameters[i];
     if (i >= kMaxArgs || p.byReference) {
       void* ref = ReadArgument(p, beyondScratch);
@@ -174,6 +178,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
     list.refs[i] = ref;
     SkipIf(kTokComma);
   }
+  if (!parameters.empty()) EndArguments();
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
@@ -184,7 +189,11 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   [[maybe_unused]] RecursionStep step;  // script calls are where the stack grows deep
   CallFrame& frame = calls_.AcquireFrame();
-  for (const ParamRecord& p : calls_.ParamsOf(routine, params)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
+  for (const ParamRecord& p : calls_.ParamsOf(routine, params)) {
+    NoteArgumentStart(static_cast<int>(frame.arguments.size()));
+    frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
+  }
+  if (routine.paramCount > 0) EndArguments();
   if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
 
@@ -192,6 +201,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   frame.resultType = routine.resultType;
   frame.routineName.assign(routine.routineName.View());
   frame.loopDepthAtCall = LoopDepth;
+  frame.callLine = LineNo;
   CurrentFrame = &frame;
   for (const auto& [param, storage] : frame.arguments) {
     StoreVariable(static_cast<int16_t>(CallLevel + 1), param.paramName.View(), param.paramType, storage);
@@ -200,7 +210,12 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   ++CallLevel;
   PushPosition();
   JumpTo(routine.startLine, routine.startColumn);
+  // The body's faults are its own, not those of the caller's argument it may be part of.
+  ArgumentsRead* const callerArguments = std::exchange(argumentsRead_, nullptr);
+  const Lexeme* const callerStatement = statementStart_;
   RunStatements(TokenSet{kTokReturn, kTokEndProc});
+  argumentsRead_ = callerArguments;
+  statementStart_ = callerStatement;
   FinishCall();
 }
 

@@ -178,7 +178,11 @@ void ReadToken(Cursor& at, ScannedToken& token) {
 ScannedToken Scanner::Scan(int line, int pos) const {
   ScannedToken token;
   Cursor at{*this, line, pos, LineText(line)};
-  if (SkipToToken(at, token)) ReadToken(at, token);
+  if (SkipToToken(at, token)) {
+    token.startPos = at.pos;
+    ReadToken(at, token);
+    if (token.fault) token.fault->tokenPos = token.startPos;
+  }
   token.endLine = at.line;
   token.endPos = at.pos;
   return token;
