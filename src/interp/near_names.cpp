@@ -40,7 +40,7 @@ std::optional<std::string> ClosestName(std::string_view word, std::span<const st
     const int lengthDifference = static_cast<int>(candidate.size()) - static_cast<int>(word.size());
     if (std::abs(lengthDifference) > kMaxLengthDifference) continue;
     const std::string upperCandidate = UpperName(candidate);
-    if (upperCandidate == upperWord) continue;
+    if (upperCandidate == upperWord) return std::nullopt;  // the word is known after all
     const int distance = EditDistance(upperWord, upperCandidate);
     if (distance < best) {
       best = distance;
