@@ -95,9 +95,9 @@ void ScriptInterpreter::AddTokenNotes(Diagnostic& d) {
   const std::string_view spelled = std::string_view(d.sourceLine).substr(start, static_cast<size_t>(token->endPos - token->startPos));
   d.notes.push_back("the word read was " + Quoted(spelled));
   if (token->code != kTokUnknown) return;  // a keyword
-  Lexeme& word = *lastLexeme_;
-  if (RefreshClass(word) != kTokUnknown) return;
-  if (auto suggestion = SuggestionFor(word.key.View())) {
+  const std::string_view key = token->key.View();
+  if (routines.FindRoutine(key) || variables.FindVariable(CallLevel, key) || variables.FindVariable(-1, key)) return;
+  if (auto suggestion = SuggestionFor(key)) {
     d.notes.push_back("did you mean " + *suggestion + "?");
   } else {
     d.notes.push_back("no variable, routine or keyword is named " + Quoted(spelled) + " here");
@@ -119,7 +119,8 @@ std::optional<std::string> ScriptInterpreter::SuggestionFor(std::string_view wor
 // A fault while a call's arguments are read: an argument that is missing altogether (the list
 // closes where it should start), or the argument that was being read.
 void ScriptInterpreter::AddArgumentNote(Diagnostic& d) {
-  if (!argumentsRead_) return;
+  // A fault in the body of a routine called inside an argument belongs to that body.
+  if (!argumentsRead_ || argumentsRead_->level != CallLevel) return;
   const ArgumentsRead& call = *argumentsRead_;
   const std::string_view name = call.routine->routineName.View();
   const Lexeme* next = LexemeAt(call.startLine, call.startPos);

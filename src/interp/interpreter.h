@@ -155,6 +155,7 @@ class ScriptInterpreter {
   // The call whose arguments are being read, innermost first.
   struct ArgumentsRead {
     const RoutineRecord* routine;
+    int16_t level;   // the caller's; the callee's body runs deeper
     int given;       // arguments read completely
     int startLine;   // where the next one starts to be looked for
     int startPos;

@@ -1,6 +1,5 @@
 // Calls of the four routine kinds, routine headers, activations and function results.
 #include <cstring>
-#include <utility>
 
 #include "base/sanitizer_stack.h"
 #include "interp/interpreter.h"
@@ -116,7 +115,7 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   ArgListChain.push_back(ArgList);
   ArgList = &list;
   if (routine.paramCount != 0) ExpectToken(kTokLParen, "(");
-  ArgumentsRead reading{&routine, 0, LineNo, LinePos, argumentsRead_};
+  ArgumentsRead reading{&routine, CallLevel, 0, LineNo, LinePos, argumentsRead_};
   if (routine.paramCount > 0 && routine.routineKind != kSystemProc) argumentsRead_ = &reading;
   switch (routine.routineKind) {
     case kScriptRoutine:
@@ -210,12 +209,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   ++CallLevel;
   PushPosition();
   JumpTo(routine.startLine, routine.startColumn);
-  // The body's faults are its own, not those of the caller's argument it may be part of.
-  ArgumentsRead* const callerArguments = std::exchange(argumentsRead_, nullptr);
-  const Lexeme* const callerStatement = statementStart_;
   RunStatements(TokenSet{kTokReturn, kTokEndProc});
-  argumentsRead_ = callerArguments;
-  statementStart_ = callerStatement;
   FinishCall();
 }
 
