@@ -17,6 +17,12 @@ constexpr int kMostCallsShown = 8;
 
 bool IsWord(const Lexeme& lexeme) { return lexeme.code == kTokUnknown || lexeme.keyword >= 0; }
 
+// A literal or a name: the start of one more argument, where a list should have closed.
+bool StartsArgument(const Lexeme& lexeme) {
+  return lexeme.code == kTokUnknown || lexeme.code == kTokString || lexeme.code == kTokReal ||
+         lexeme.code == kTokIntegerLit;
+}
+
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string Plural(int count, const char* word) {
@@ -123,10 +129,15 @@ void ScriptInterpreter::AddArgumentNote(Diagnostic& d) {
   if (!argumentsRead_ || argumentsRead_->level != CallLevel) return;
   const ArgumentsRead& call = *argumentsRead_;
   const std::string_view name = call.routine->routineName.View();
+  const std::string takes = std::string(name) + " takes " + Plural(call.routine->paramCount, "argument") + ", ";
   const Lexeme* next = LexemeAt(call.startLine, call.startPos);
+  if (call.given >= call.routine->paramCount) {
+    // The list should have closed; another argument where it did not is one too many.
+    if (next && next == TokenBeforeReadingPosition() && StartsArgument(*next)) d.notes.push_back(takes + "more given");
+    return;
+  }
   if (next && next->code == kTokRParen) {
-    d.notes.push_back(std::string(name) + " takes " + Plural(call.routine->paramCount, "argument") + ", " +
-                      std::to_string(call.given) + " given");
+    d.notes.push_back(takes + std::to_string(call.given) + " given");
     return;
   }
   std::string note = "in argument " + std::to_string(call.given + 1) + " of " + std::string(name);

@@ -129,7 +129,11 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
       CallBuiltin(routine, list);
       break;
   }
-  if (routine.routineKind != kScriptRoutine && routine.paramCount != 0) ExpectToken(kTokRParen, ")");
+  if (routine.routineKind != kScriptRoutine && routine.paramCount != 0) {
+    NoteArgumentStart(routine.paramCount);  // all read: what follows should close the list
+    ExpectToken(kTokRParen, ")");
+    EndArguments();
+  }
   routines.current = routine;
   ArgList = ArgListChain.back();
   ArgListChain.pop_back();
@@ -177,7 +181,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
     list.refs[i] = ref;
     SkipIf(kTokComma);
   }
-  if (!parameters.empty()) EndArguments();
+  NoteArgumentStart(static_cast<int>(parameters.size()));
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
@@ -192,8 +196,11 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
     NoteArgumentStart(static_cast<int>(frame.arguments.size()));
     frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
   }
-  if (routine.paramCount > 0) EndArguments();
-  if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
+  if (routine.paramCount > 0) {
+    NoteArgumentStart(routine.paramCount);
+    ExpectToken(kTokRParen, ")");
+    EndArguments();
+  }
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
 
   frame.previous = CurrentFrame;

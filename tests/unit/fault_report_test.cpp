@@ -81,6 +81,41 @@ const MistakeCase kMistakes[] = {
      "      writeln(copy('abc', 1))\n"
      "                           ^\n"
      "    COPY takes 3 arguments, 2 given\n"},
+    {"one argument too many",
+     "PROCEDURE two(a : INTEGER, b : INTEGER)\n"
+     "ENDPROC\n"
+     "PROCEDURE main\n"
+     "  two(1, 2, 3)\n"
+     "ENDPROC\n",
+     "Interpreter Error on line 4 offset 14\nError recieved : ) Expected.\n", 100,
+     "anim.anx:4:13: error: ) Expected.\n"
+     "      two(1, 2, 3)\n"
+     "                ^\n"
+     "    TWO takes 2 arguments, more given\n"},
+    {"fault in the body of a routine called inside an argument",
+     "FUNCTION half(x : REAL) : REAL\n"
+     "  half := x / twoo\n"
+     "ENDFUNC\n"
+     "PROCEDURE pair(a : REAL, b : REAL)\n"
+     "ENDPROC\n"
+     "PROCEDURE main\n"
+     "  pair(half(3), 2)\n"
+     "ENDPROC\n",
+     "Interpreter Error on line 2 offset 19\nError recieved : Expression Type Mismatch, Numeric expected.\n", 100,
+     "anim.anx:2:15: error: Expression Type Mismatch, Numeric expected.\n"
+     "      half := x / twoo\n"
+     "                  ^\n"
+     "    the word read was 'twoo'\n"
+     "    no variable, routine or keyword is named 'twoo' here\n"
+     "    in FUNCTION HALF, called from MAIN at anim.anx:7\n"},
+    {"a command that fails after its arguments were read",
+     "PROCEDURE main\n"
+     "  paint3dObject('x')\n"
+     "ENDPROC\n",
+     "Interpreter Error on line 2 offset 20\nError recieved : Object x not defined\n", 100,
+     "anim.anx:2:17: error: Object x not defined\n"
+     "      paint3dObject('x')\n"
+     "                    ^\n"},
     {"wrong type to a parameter",
      "PROCEDURE greet(name : STRING)\n"
      "  writeln('hi ', name)\n"
