@@ -47,6 +47,9 @@ bool ReadScriptLine(std::FILE* in, std::string& line) {
 void ScriptInterpreter::LoadFile(std::string_view fileName) {
   const RunTimeFaultPlace watch = WatchRunTimeFaults();
   scriptName_ = fileName;
+  faultTokenPos_ = 0;
+  faultHasNoPlace_ = false;
+  runTimeFault_ = false;
   ErrorFlag = false;
   LoadingRoutine.clear();
   loadingBody_ = false;
