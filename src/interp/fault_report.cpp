@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interp/interpreter.h"
@@ -147,20 +148,35 @@ void ScriptInterpreter::AddArgumentNote(Diagnostic& d) {
   d.notes.push_back(note);
 }
 
+// Innermost first; a call repeated in a row (a recursion) is shown once with its count.
 void ScriptInterpreter::AddCallChain(Diagnostic& d) {
+  std::string previous;
+  int repeats = 0;
   int shown = 0;
+  const auto showRepeats = [&] {
+    if (repeats > 0) d.notes.push_back("(the same call " + Plural(repeats, "more time") + ")");
+    repeats = 0;
+  };
   for (const CallFrame* frame = CurrentFrame; frame && frame->previous; frame = frame->previous) {
+    const char* kind = frame->resultType != kNone ? "FUNCTION" : "PROCEDURE";
+    std::string note = std::string("in ") + kind + " " + frame->routineName + ", called from " +
+                       frame->previous->routineName + " at " + scriptName_ + ":" + std::to_string(frame->callLine);
+    if (note == previous) {
+      ++repeats;
+      continue;
+    }
+    showRepeats();
     if (shown == kMostCallsShown) {
       int more = 0;
       for (; frame && frame->previous; frame = frame->previous) ++more;
       d.notes.push_back("... " + std::to_string(more) + " more calls");
       return;
     }
-    const char* kind = frame->resultType != kNone ? "FUNCTION" : "PROCEDURE";
-    d.notes.push_back(std::string("in ") + kind + " " + frame->routineName + ", called from " +
-                      frame->previous->routineName + " at " + scriptName_ + ":" + std::to_string(frame->callLine));
+    d.notes.push_back(note);
+    previous = std::move(note);
     ++shown;
   }
+  showRepeats();
 }
 
 void ScriptInterpreter::TraceStatement() {

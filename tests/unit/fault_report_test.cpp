@@ -185,7 +185,7 @@ TEST_F(FaultReportTest, MissingScriptHasNoPlaceInIt) {
   EXPECT_EQ(result.err, "absent.anx: error: Error Reading File : absent.anx\n");
 }
 
-TEST_F(FaultReportTest, DeepRecursionShowsItsInnermostCalls) {
+TEST_F(FaultReportTest, RecursionIsShownOnceWithItsCount) {
   Write("deep.anx",
         "FUNCTION down(n : INTEGER) : INTEGER\n"
         "  IF n = 0 THEN down := 1 / 0 ELSE down := down(n - 1) ENDIF\n"
@@ -195,11 +195,36 @@ TEST_F(FaultReportTest, DeepRecursionShowsItsInnermostCalls) {
         "ENDPROC\n");
   const RunResult result = Run({"--headless", "--no-wait", "deep.anx"});
   EXPECT_EQ(result.code, 200);
-  std::string calls;
-  for (int i = 0; i < 8; ++i) calls += "    in FUNCTION DOWN, called from DOWN at deep.anx:2\n";
   EXPECT_EQ(result.err,
             "deep.anx:2:17: error: run-time error 200: division by zero\n"
             "      IF n = 0 THEN down := 1 / 0 ELSE down := down(n - 1) ENDIF\n"
+            "                    ^\n"
+            "    in FUNCTION DOWN, called from DOWN at deep.anx:2\n"
+            "    (the same call 19 more times)\n"
+            "    in FUNCTION DOWN, called from MAIN at deep.anx:5\n");
+}
+
+TEST_F(FaultReportTest, LongCallChainShowsItsInnermostCalls) {
+  Write("pingpong.anx",
+        "PROCEDURE ping(n : INTEGER)\n"
+        "  IF n = 0 THEN writeln(1 / n) ELSE pong(n - 1) ENDIF\n"
+        "ENDPROC\n"
+        "PROCEDURE pong(n : INTEGER)\n"
+        "  ping(n)\n"
+        "ENDPROC\n"
+        "PROCEDURE main\n"
+        "  ping(10)\n"
+        "ENDPROC\n");
+  const RunResult result = Run({"--headless", "--no-wait", "pingpong.anx"});
+  EXPECT_EQ(result.code, 200);
+  std::string calls;
+  for (int i = 0; i < 4; ++i) {
+    calls += "    in PROCEDURE PING, called from PONG at pingpong.anx:5\n";
+    calls += "    in PROCEDURE PONG, called from PING at pingpong.anx:2\n";
+  }
+  EXPECT_EQ(result.err,
+            "pingpong.anx:2:17: error: run-time error 200: division by zero\n"
+            "      IF n = 0 THEN writeln(1 / n) ELSE pong(n - 1) ENDIF\n"
             "                    ^\n" +
                 calls + "    ... 13 more calls\n");
 }
