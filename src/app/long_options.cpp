@@ -104,6 +104,11 @@ constexpr LongOption kLongOptions[] = {
        o.warnings = false;
        return true;
      }},
+    {"trace", OptionValue::kNone,
+     [](RunOptions& o, std::string_view) {
+       o.traceStatements = true;
+       return true;
+     }},
 };
 
 const LongOption* FindLongOption(std::string_view name) {

@@ -25,6 +25,7 @@ struct RunOptions {
   std::string recordFile;    // empty: no recording
   bool waitForKey = true;
   bool warnings = true;           // what a check finds in the script, on standard error first
+  bool traceStatements = false;   // each statement run is shown on standard error
   bool sandbox = false;           // keep the script's file work inside one directory
   std::string sandboxDirectory;  // that directory; empty: the script's folder
 };

@@ -158,6 +158,7 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
 void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
   if (options.warnings) WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
+  interpreter->TraceStatements(options.traceStatements);
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");

@@ -52,6 +52,8 @@ constexpr const char* kLongOptions =
     "  --check FILE...  check the scripts without running them: what is certainly\n"
     "                   wrong goes to standard error; exit code 0 when all are\n"
     "                   clean, 1 otherwise\n"
+    "  --trace          show each statement run on standard error: FILE:LINE: and\n"
+    "                   the line's text\n"
     "A frame is complete when the script starts drawing lines in colour 0 (erasing)\n"
     "after lines in other colours, and at the end of the run. Once the script has\n"
     "been loaded, pictures are written however the run ends; FILE is replaced only\n"

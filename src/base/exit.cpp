@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace vortan {
@@ -70,9 +71,38 @@ void TerminateFromCallback(int code) {
   std::_Exit(code);
 }
 
+namespace {
+std::function<void(RunTimeFault)>& FaultPlace() {
+  static std::function<void(RunTimeFault)> describe;
+  return describe;
+}
+}  // namespace
+
+RunTimeFaultPlace::RunTimeFaultPlace(std::function<void(RunTimeFault)> describe)
+    : previous_(std::exchange(FaultPlace(), std::move(describe))) {}
+
+RunTimeFaultPlace::~RunTimeFaultPlace() { FaultPlace() = std::move(previous_); }
+
+const char* RunTimeFaultDescription(RunTimeFault fault) {
+  switch (fault) {
+#define VORTAN_RUNTIME_DESCRIPTION(number, name, description) \
+  case RunTimeFault::name: return description;
+    VORTAN_RUNTIME_ERRORS(VORTAN_RUNTIME_DESCRIPTION)
+#undef VORTAN_RUNTIME_DESCRIPTION
+  }
+  return "a fault of the run-time support";
+}
+
 void RunTimeError(RunTimeFault fault) {
   const int number = static_cast<int>(fault);
   std::printf("Runtime error %d\n", number);
+  // Asked once: a fault while describing (memory running out) only loses the description.
+  if (auto describe = std::exchange(FaultPlace(), nullptr)) {
+    try {
+      describe(fault);
+    } catch (...) {
+    }
+  }
   Terminate(number);
 }
 

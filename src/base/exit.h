@@ -24,8 +24,25 @@ void RunExitHooks();
 
 [[noreturn]] void Terminate(int code);
 
-// Faults of the run-time support: prints "Runtime error N" and ends with exit code N.
+// Faults of the run-time support: prints "Runtime error N" and ends with exit code N. Whoever
+// knows where the run stands (a RunTimeFaultPlace) tells people first, on standard error.
 [[noreturn]] void RunTimeError(RunTimeFault fault);
+
+// What a fault number stands for, in words ("division by zero").
+const char* RunTimeFaultDescription(RunTimeFault fault);
+
+// While one lives, its describe is asked to report where a run-time error happened; the one it
+// replaced comes back when it goes. The layers below the interpreter cannot know the place.
+class RunTimeFaultPlace {
+ public:
+  explicit RunTimeFaultPlace(std::function<void(RunTimeFault)> describe);
+  ~RunTimeFaultPlace();
+  RunTimeFaultPlace(const RunTimeFaultPlace&) = delete;
+  RunTimeFaultPlace& operator=(const RunTimeFaultPlace&) = delete;
+
+ private:
+  std::function<void(RunTimeFault)> previous_;
+};
 
 // Every catchable signal whose default action would end the process. Each one asks the run to
 // stop; PollStopSignals ends it through Terminate with exit code 128 + the signal's number, so

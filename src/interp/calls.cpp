@@ -21,6 +21,7 @@ CallFrame& CallStack::AcquireFrame() {
   frame.previous = nullptr;
   frame.resultType = 0;
   frame.loopDepthAtCall = 0;
+  frame.callLine = 0;
   frame.arguments.clear();
   return frame;
 }

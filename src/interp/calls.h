@@ -27,6 +27,7 @@ struct CallFrame {
   std::string routineName;
   StorageList storage;       // the values of its by-value parameters and locals
   int16_t loopDepthAtCall = 0;
+  int callLine = 0;          // where the caller stood when it called, for reports; 0 for MAIN
   std::vector<std::pair<ParamRecord, void*>> arguments;  // while the call's arguments are read
 };
 

@@ -61,6 +61,7 @@ void ScriptInterpreter::ReportError(std::string_view message) {
   std::printf("Interpreter Error on line %d offset %d\n", LineNo, LinePos);
   std::printf("Error recieved : %.*s\n", static_cast<int>(std::min(message.size(), kMaxMessageLength)),
               message.data());
+  ReportFaultPlace(message.substr(0, kMaxMessageLength));
   Terminate(100);
 }
 

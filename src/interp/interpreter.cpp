@@ -33,8 +33,12 @@ void ScriptInterpreter::RegisterExtensions() {}
 void ScriptInterpreter::Idle() {}
 
 void ScriptInterpreter::RunProcedure(std::string_view name) {
+  const RunTimeFaultPlace watch = WatchRunTimeFaults();
   std::string callName(CutName(name));
-  if (!routines.FindRoutine(UpperName(callName))) Raise(Error::kProcedureNotDefined, callName);
+  if (!routines.FindRoutine(UpperName(callName))) {
+    faultHasNoPlace_ = true;  // the script as a whole lacks it
+    Raise(Error::kProcedureNotDefined, callName);
+  }
   RoutineRecord routine = routines.current;
   PushFrame(callName, 0);
   CallLevel = 0;

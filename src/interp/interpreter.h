@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "base/diagnostic.h"
+#include "base/exit.h"
 #include "base/type_codes.h"
 #include "interp/calls.h"
 #include "interp/error_codes.h"
@@ -93,6 +96,9 @@ class ScriptInterpreter {
 
   void LoadFile(std::string_view fileName);
 
+  // Each statement run is shown on standard error with its place and its line.
+  void TraceStatements(bool on) { trace_ = on; }
+
   // The catalogue (registry.cpp).
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
   void RegisterParam(std::string_view name, TypeCode type, bool byReference);
@@ -144,6 +150,38 @@ class ScriptInterpreter {
  private:
   // RaiseError through the object's own type, for call sites that must not go on (errors.cpp).
   [[noreturn]] void Raise(Error code, std::string_view extra = {});
+
+  // Reports for people on standard error (fault_report.cpp).
+  // The call whose arguments are being read, innermost first.
+  struct ArgumentsRead {
+    const RoutineRecord* routine;
+    int16_t level;   // the caller's; the callee's body runs deeper
+    int given;       // arguments read completely
+    int startLine;   // where the next one starts to be looked for
+    int startPos;
+    ArgumentsRead* outer;
+  };
+  void ReportFaultPlace(std::string_view message);
+  void ReportRunTimeFaultPlace(RunTimeFault fault);
+  RunTimeFaultPlace WatchRunTimeFaults();
+  Diagnostic DescribeFault(std::string_view message);
+  void AddTokenNotes(Diagnostic& diagnostic);
+  std::optional<std::string> SuggestionFor(std::string_view word);
+  void AddArgumentNote(Diagnostic& diagnostic);
+  void AddCallChain(Diagnostic& diagnostic);
+  const Lexeme* TokenBeforeReadingPosition() const;
+  int FaultColumn(std::string_view source);
+  void NoteArgumentStart(int given) {
+    if (argumentsRead_) {
+      argumentsRead_->given = given;
+      argumentsRead_->startLine = LineNo;
+      argumentsRead_->startPos = LinePos;
+    }
+  }
+  void EndArguments() {
+    if (argumentsRead_) argumentsRead_ = argumentsRead_->outer;
+  }
+  [[gnu::cold]] void TraceStatement();
 
   // Tokens and their memory (tokenizer.cpp; the scanning itself is scanner.cpp).
   Scanner ScriptScanner() const;
@@ -317,6 +355,15 @@ class ScriptInterpreter {
   LexemeCache lexemes_;
   TextPool textPool_;
   Lexeme* lastLexeme_ = nullptr;  // what the last NextToken read
+
+  std::string scriptName_;                    // as the user named it, for reports
+  const std::string* loadingLine_ = nullptr;  // the line the loader is looking at
+  int faultTokenPos_ = 0;       // where a faulty token starts, when the text itself is at fault
+  bool faultHasNoPlace_ = false;  // the report is about the script as a whole
+  bool runTimeFault_ = false;     // the report is of a fault of the run-time support
+  ArgumentsRead* argumentsRead_ = nullptr;
+  bool trace_ = false;
+  const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
 };
 
 // The standard decimal conversion of a number literal; false for a text it does not take.

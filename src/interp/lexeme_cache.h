@@ -65,6 +65,7 @@ struct Lexeme {
   int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
                            // classified when read
   bool setsText = false;   // strings, numbers and words replace TokenText
+  int startPos = 0;        // where the token starts on line endLine, for reports
   int endLine = 0;
   int endPos = 0;
   Lexeme* following = nullptr;  // the token that starts where this one ends, once looked up

@@ -45,6 +45,11 @@ bool ReadScriptLine(std::FILE* in, std::string& line) {
 }  // namespace
 
 void ScriptInterpreter::LoadFile(std::string_view fileName) {
+  const RunTimeFaultPlace watch = WatchRunTimeFaults();
+  scriptName_ = fileName;
+  faultTokenPos_ = 0;
+  faultHasNoPlace_ = false;
+  runTimeFault_ = false;
   ErrorFlag = false;
   LoadingRoutine.clear();
   loadingBody_ = false;
@@ -63,12 +68,14 @@ void ScriptInterpreter::LoadFile(std::string_view fileName) {
   while (ReadScriptLine(in.get(), line)) {
     LineHook(line);
     ++LineNo;
+    loadingLine_ = &line;
     CheckLabel(line);
     CheckStructure(line, pending);
     lineStore_.push_back(line);
     code.current.lineText = &lineStore_.back();
     code.StoreLine(LineNo);
   }
+  loadingLine_ = nullptr;
   LineCount = LineNo;
   IndexLines();
   RunPendingDeclarations(pending);

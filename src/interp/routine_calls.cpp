@@ -115,6 +115,8 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   ArgListChain.push_back(ArgList);
   ArgList = &list;
   if (routine.paramCount != 0) ExpectToken(kTokLParen, "(");
+  ArgumentsRead reading{&routine, CallLevel, 0, LineNo, LinePos, argumentsRead_};
+  if (routine.paramCount > 0 && routine.routineKind != kSystemProc) argumentsRead_ = &reading;
   switch (routine.routineKind) {
     case kScriptRoutine:
       CallScriptRoutine(routine);
@@ -127,7 +129,11 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
       CallBuiltin(routine, list);
       break;
   }
-  if (routine.routineKind != kScriptRoutine && routine.paramCount != 0) ExpectToken(kTokRParen, ")");
+  if (routine.routineKind != kScriptRoutine && routine.paramCount != 0) {
+    NoteArgumentStart(routine.paramCount);  // all read: what follows should close the list
+    ExpectToken(kTokRParen, ")");
+    EndArguments();
+  }
   routines.current = routine;
   ArgList = ArgListChain.back();
   ArgListChain.pop_back();
@@ -162,6 +168,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
   StorageList beyondScratch;  // an external routine may take more than ten arguments
   const std::vector<ParamRecord>& parameters = calls_.ParamsOf(routine, params);
   for (size_t i = 0; i < parameters.size(); ++i) {
+    NoteArgumentStart(static_cast<int>(i));
     const ParamRecord& p = parameters[i];
     if (i >= kMaxArgs || p.byReference) {
       void* ref = ReadArgument(p, beyondScratch);
@@ -174,6 +181,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
     list.refs[i] = ref;
     SkipIf(kTokComma);
   }
+  NoteArgumentStart(static_cast<int>(parameters.size()));
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
@@ -184,14 +192,22 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
 void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   [[maybe_unused]] RecursionStep step;  // script calls are where the stack grows deep
   CallFrame& frame = calls_.AcquireFrame();
-  for (const ParamRecord& p : calls_.ParamsOf(routine, params)) frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
-  if (routine.paramCount > 0) ExpectToken(kTokRParen, ")");
+  for (const ParamRecord& p : calls_.ParamsOf(routine, params)) {
+    NoteArgumentStart(static_cast<int>(frame.arguments.size()));
+    frame.arguments.emplace_back(p, ReadArgument(p, frame.storage));
+  }
+  if (routine.paramCount > 0) {
+    NoteArgumentStart(routine.paramCount);
+    ExpectToken(kTokRParen, ")");
+    EndArguments();
+  }
   if (CallLevel + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
 
   frame.previous = CurrentFrame;
   frame.resultType = routine.resultType;
   frame.routineName.assign(routine.routineName.View());
   frame.loopDepthAtCall = LoopDepth;
+  frame.callLine = LineNo;
   CurrentFrame = &frame;
   for (const auto& [param, storage] : frame.arguments) {
     StoreVariable(static_cast<int16_t>(CallLevel + 1), param.paramName.View(), param.paramType, storage);

@@ -182,6 +182,7 @@ ScannedToken Scanner::Scan(int line, int pos) const {
     token.startLine = at.line;
     token.startPos = at.pos;
     ReadToken(at, token);
+    if (token.fault) token.fault->tokenPos = token.startPos;
   }
   token.endLine = at.line;
   token.endPos = at.pos;

@@ -18,13 +18,14 @@ struct ScanFault {
   Error error;
   int line;
   int pos;
+  int tokenPos = 0;  // where the faulty token starts on that line; 0 when no token had started
 };
 
 struct ScannedToken {
   int16_t code = 0;  // kTokUnknown for a word, which is not yet told apart from a keyword
   std::string text;  // strings (delimiters taken off), number literals, upper-cased words
-  int startLine = 0;  // where the token itself begins, past blanks and remarks
-  int startPos = 0;
+  int startLine = 0;  // where the token itself begins, past blanks and remarks (tokens never
+  int startPos = 0;   // span lines, so startLine is endLine)
   int endLine = 0;   // where the next token starts to be looked for
   int endPos = 0;
   std::optional<ScanFault> fault;  // when set, nothing else is meaningful

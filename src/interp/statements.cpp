@@ -38,6 +38,8 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
       if (terminators.Has(t)) return;
       continue;
     }
+    statementStart_ = lastLexeme_;
+    if (trace_) [[unlikely]] TraceStatement();
     RunStatement(t);
     if (returning_ || Token == kTokEnd || Token == kTokError) return;
   }

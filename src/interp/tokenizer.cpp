@@ -72,6 +72,7 @@ Lexeme* ScriptInterpreter::LexemeAt(int line, int pos) {
 Lexeme& ScriptInterpreter::Remember(int line, int pos, ScannedToken scanned) {
   auto lexeme = std::make_unique<Lexeme>();
   lexeme->code = scanned.code;
+  lexeme->startPos = scanned.startPos;
   lexeme->endLine = scanned.endLine;
   lexeme->endPos = scanned.endPos;
   lexeme->setsText = scanned.code == kTokString || scanned.code == kTokReal || scanned.code == kTokIntegerLit ||
@@ -88,6 +89,7 @@ Lexeme& ScriptInterpreter::Remember(int line, int pos, ScannedToken scanned) {
 // A fault in the text is reported where the scan stood when it found it.
 void ScriptInterpreter::RaiseScanFault(const ScanFault& fault) {
   JumpTo(fault.line, fault.pos);
+  faultTokenPos_ = fault.tokenPos;
   Raise(fault.error);
 }
 
