@@ -193,7 +193,7 @@ def run_seed(seed, args, scratch, tally):
         tally["finding " + kind] += 1
         path = save_finding(args.findings, kind, seed, script, label, outcomes)
         print("FINDING %s (%s), seed %d: %s" % (kind, label, seed, path), flush=True)
-    return not kinds
+    return outcomes
 
 
 def seed_range(args):
@@ -229,11 +229,13 @@ def main(argv):
     scratch = os.path.abspath(args.scratch or os.path.join(os.path.dirname(os.path.abspath(args.findings)),
                                                            "generate-run-scratch"))
     tally = collections.Counter()
+    slowest = {}  # build -> (seconds, seed)
     started = time.monotonic()
     runs = 0
     last_seed = None
     for seed in seed_range(args):
-        run_seed(seed, args, scratch, tally)
+        for label, outcome in run_seed(seed, args, scratch, tally):
+            slowest[label] = max(slowest.get(label, (0.0, seed)), (outcome.seconds, seed))
         runs += 1
         last_seed = seed
         if not args.quiet and runs % 100 == 0:
@@ -244,6 +246,8 @@ def main(argv):
         runs, args.seeds.split(":")[0] if args.seeds else args.first, last_seed, time.monotonic() - started, findings))
     for key in sorted(tally, key=lambda k: (k.startswith("finding"), k)):
         print("  %-24s %d" % (key, tally[key]))
+    for label, (seconds, seed) in sorted(slowest.items()):
+        print("  slowest %-16s %.1f s (seed %d)" % (label + " run", seconds, seed))
     if tally["exit 0"] < args.min_clean:
         print("generate_run: only %d scripts ran to the end, %d expected" % (tally["exit 0"], args.min_clean))
         return 1
