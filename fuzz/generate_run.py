@@ -15,7 +15,7 @@ Normal ends: exit code 0, 1, 100, a run-time error (200 to 217, but not the inte
 213 and 217), or 128+N after a signal the program catches. Findings: a crash (killed by a
 signal), a sanitizer report (exit code 86, or a report on standard error), a run over the
 time limit, an internal fault (213, 217, "Internal :" in the output), any other exit code,
-and builds that disagree. Each finding is saved in the findings directory as
+builds that disagree, and a seed that the generator does not finish. Each finding is saved in the findings directory as
 KIND-seedSEED.anx, with the fixture files and a note of what happened; the exit status is 1
 when there was any.
 """
@@ -47,6 +47,7 @@ RUNTIME_ERRORS = {200, 202, 203, 205, 207, 214}
 INTERNAL_FAULTS = {213, 217}
 CAUGHT_SIGNAL_CODES = set(range(129, 160))
 SANITIZED_TIME_FACTOR = 4  # the sanitizer build runs some times slower
+GENERATOR_SECONDS = 60  # a script takes well under a second to generate
 
 
 # ---- the fixture files ------------------------------------------------------------------
@@ -173,8 +174,31 @@ def save_finding(findings, kind, seed, script, label, outcomes):
     return base + ".anx"
 
 
+class GeneratorStuck(Exception):
+    pass
+
+
+def generated_script(seed):
+    """The seed's script; GeneratorStuck when the generator does not finish, so that a fault
+    of the generator stops no run."""
+    def give_up(signum, frame):
+        raise GeneratorStuck()
+    previous = signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(GENERATOR_SECONDS)
+    try:
+        return scriptgen.generate(seed)
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
+
+
 def run_seed(seed, args, scratch, tally):
-    script = scriptgen.generate(seed)
+    try:
+        script = generated_script(seed)
+    except GeneratorStuck:
+        tally["finding generator-stuck"] += 1
+        print("FINDING generator-stuck, seed %d: scriptgen.generate(%d) did not finish" % (seed, seed), flush=True)
+        return []
     outcomes = []
     prepare(scratch, seed, script)
     release = run_once(args.vortan, scratch, args.timeout, {})

@@ -61,12 +61,14 @@ class ScriptGenerator(ExpressionWriter, StatementWriter):
 
     def emit(self, text, indent=0):
         line = "  " * min(indent, 40) + text
+        continued = "  " * min(indent + 2, 40)
+        # A cut within the indentation of the next line would give that line back unchanged.
         while len(line) > MAX_LINE:
-            cut = break_point(line)
+            cut = break_point(line, max(20, len(continued)))
             if cut is None:
                 break
             self.lines.append(line[:cut])
-            line = "  " * min(indent + 2, 40) + line[cut:].lstrip(" ")
+            line = continued + line[cut:].lstrip(" ")
         self.lines.append(line)
 
     # ---- deep constructs -----------------------------------------------------------------

@@ -43,10 +43,10 @@ MAX_LINE = 200
 BREAK_BEFORE = (" + ", " - ", " * ", " / ", " % ", " AND ", " OR ", " XOR ", " POWER ", " THEN ")
 
 
-def break_point(line):
+def break_point(line, after):
     """Where a long line may be cut: before an operator outside the string literals, so that
     the next line starts with the operator (and never with a word the loader looks for at
-    the start of a line). None when there is no such place."""
+    the start of a line), and past the column `after`. None when there is no such place."""
     quote = None
     best = None
     for i, ch in enumerate(line):
@@ -56,7 +56,7 @@ def break_point(line):
             continue
         if ch in "'\"":
             quote = ch
-        elif ch == " " and 20 < i < MAX_LINE and any(line.startswith(op, i) for op in BREAK_BEFORE):
+        elif ch == " " and after < i < MAX_LINE and any(line.startswith(op, i) for op in BREAK_BEFORE):
             best = i
     return best
 

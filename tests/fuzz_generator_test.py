@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the script generator of the fuzzing tools (fuzz/scriptgen.py) that do not need the
-program: a seed gives the same bytes in every process, and --max-bytes is kept."""
+program: a seed gives the same bytes in every process, --max-bytes is kept, and long lines are
+cut where the program can read them."""
 import filecmp
 import os
 import subprocess
@@ -8,7 +9,11 @@ import sys
 import tempfile
 import unittest
 
-GENERATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "scriptgen.py")
+FUZZ_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz")
+GENERATOR = os.path.join(FUZZ_DIR, "scriptgen.py")
+sys.dont_write_bytecode = True
+sys.path.insert(0, FUZZ_DIR)
+import scriptgen  # noqa: E402
 SEEDS = "0:40"
 
 
@@ -39,6 +44,23 @@ class ScriptGeneratorTest(unittest.TestCase):
             sizes = [os.path.getsize(os.path.join(out, name)) for name in names]
             self.assertTrue(names)
             self.assertLessEqual(max(sizes), 8192)
+
+    def test_long_lines_are_cut_before_an_operator(self):
+        generator = scriptgen.ScriptGenerator(0)
+        text = "x := " + " + ".join("'%03d'" % i for i in range(60))
+        generator.emit(text, 3)
+        self.assertGreater(len(generator.lines), 1)
+        self.assertTrue(all(len(line) <= scriptgen.MAX_LINE for line in generator.lines))
+        self.assertTrue(all(line.lstrip().startswith("+ ") for line in generator.lines[1:]))
+        self.assertEqual(" ".join(line.strip() for line in generator.lines), text)
+
+    def test_a_line_with_no_place_to_cut_is_kept_whole(self):
+        # Deep in the indentation the only operator stands where the next line would begin:
+        # a cut there gave the same line again, and generating seed 2707 never ended.
+        generator = scriptgen.ScriptGenerator(0)
+        text = "+ '%s'" % ("a" * 150)
+        generator.emit(text, 40)
+        self.assertEqual([line.strip() for line in generator.lines], [text])
 
 
 if __name__ == "__main__":
