@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo readme-gif test test-sanitize fuzz clean bench
+.PHONY: all deps build demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench
 
 all: build
 
@@ -44,18 +44,39 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+# Only the program, built with the sanitizers.
+sanitize-build: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORTAN_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target vortan
+
 # The libFuzzer targets (fuzz/), built with clang and the sanitizers, each run for FUZZ_SECONDS.
+# The interpreter target also starts from FUZZ_GENERATED_SEEDS scripts of the script generator.
 # Findings land in $(FUZZ_BUILD)/fuzz-run/TARGET/artifacts/.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_GENERATED_SEEDS ?= 400
 
 fuzz:
 	@bash tools/install-deps.sh clang libclang-rt-14-dev
 	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@python3 fuzz/scriptgen.py $(FUZZ_BUILD)/generated-seeds --seeds 0:$(FUZZ_GENERATED_SEEDS) --max-bytes 8192
 	@for target in tokenizer interpreter m3d; do \
-	  bash fuzz/run.sh $(FUZZ_BUILD) $$target $(FUZZ_SECONDS) || exit 1; \
+	  extra=; [ $$target = interpreter ] && extra=$(FUZZ_BUILD)/generated-seeds; \
+	  bash fuzz/run.sh $(FUZZ_BUILD) $$target $(FUZZ_SECONDS) $$extra || exit 1; \
 	done
+
+# Generated scripts (fuzz/scriptgen.py) through the program itself, the release build and the
+# sanitizer build side by side, for FUZZ_SCRIPT_MINUTES from seed FUZZ_SCRIPT_FIRST. Each
+# finding is kept with its seed in FUZZ_SCRIPT_FINDINGS.
+FUZZ_SCRIPT_MINUTES ?= 10
+FUZZ_SCRIPT_FIRST ?= 0
+FUZZ_SCRIPT_FINDINGS ?= $(SANITIZE_BUILD)/fuzz-scripts/findings
+
+fuzz-scripts: build sanitize-build
+	@$(SANITIZER_ENV) python3 fuzz/generate_run.py --vortan $(BUILD)/vortan \
+	  --sanitized $(SANITIZE_BUILD)/vortan --first $(FUZZ_SCRIPT_FIRST) \
+	  --minutes $(FUZZ_SCRIPT_MINUTES) --findings $(FUZZ_SCRIPT_FINDINGS) --quiet
 
 clean:
 	rm -rf $(BUILD)
