@@ -115,8 +115,11 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
   ArgListChain.push_back(ArgList);
   ArgList = &list;
   if (routine.paramCount != 0) ExpectToken(kTokLParen, "(");
+  // A system procedure reads its own arguments; the calls whose reading is followed are the
+  // others that take any, and only they may note into or leave the innermost record.
+  const bool followed = routine.paramCount > 0 && routine.routineKind != kSystemProc;
   ArgumentsRead reading{&routine, CallLevel, 0, LineNo, LinePos, argumentsRead_};
-  if (routine.paramCount > 0 && routine.routineKind != kSystemProc) argumentsRead_ = &reading;
+  if (followed) argumentsRead_ = &reading;
   switch (routine.routineKind) {
     case kScriptRoutine:
       CallScriptRoutine(routine);
@@ -130,9 +133,9 @@ void ScriptInterpreter::CallRoutine(RoutineRecord& routine) {
       break;
   }
   if (routine.routineKind != kScriptRoutine && routine.paramCount != 0) {
-    NoteArgumentStart(routine.paramCount);  // all read: what follows should close the list
+    if (followed) NoteArgumentStart(routine.paramCount);  // all read: ")" should follow
     ExpectToken(kTokRParen, ")");
-    EndArguments();
+    if (followed) EndArguments();
   }
   routines.current = routine;
   ArgList = ArgListChain.back();
@@ -181,7 +184,7 @@ void ScriptInterpreter::CallBuiltin(const RoutineRecord& routine, ArgumentList& 
     list.refs[i] = ref;
     SkipIf(kTokComma);
   }
-  NoteArgumentStart(static_cast<int>(parameters.size()));
+  if (!parameters.empty()) NoteArgumentStart(static_cast<int>(parameters.size()));
   if (routine.routineKind != kBuiltinCommand || !routine.entryPoint) return;  // external: nothing to call
   CallSucceeded = true;
   routine.entryPoint();
