@@ -26,7 +26,10 @@ def printable(line):
 
 
 def findings(vortan, script, cwd, root):
-    proc = subprocess.run([vortan, "--check", script], cwd=cwd, stdin=subprocess.DEVNULL,
+    # Named relative to where it runs: the program cuts a script name to 80 characters, and
+    # the checkout may lie anywhere.
+    shown = os.path.relpath(script, cwd)
+    proc = subprocess.run([vortan, "--check", shown], cwd=cwd, stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     problems = []
     if proc.stdout:
@@ -34,7 +37,9 @@ def findings(vortan, script, cwd, root):
     lines = [line for line in proc.stderr.decode("latin-1").split("\n") if HEADER.match(line)]
     if proc.returncode != (1 if lines else 0):
         problems.append("%s: exit code %d with %d findings" % (script, proc.returncode, len(lines)))
-    return [printable(line.replace(root + os.sep, "")) for line in lines], problems
+    named = os.path.relpath(script, root)
+    return [printable(named + line[len(shown):] if line.startswith(shown + ":") else line)
+            for line in lines], problems
 
 
 def script_cases(root):
@@ -61,7 +66,7 @@ def main():
         check(script, cwd)
     for script in sorted(glob.glob(os.path.join(root, "examples", "*.anx"))):
         check(script, examples)
-    with tempfile.TemporaryDirectory() as bench:
+    with tempfile.TemporaryDirectory(dir=examples) as bench:
         subprocess.run([sys.executable, os.path.join(root, "bench", "make_ring.py"), "ring200.M3D"],
                        cwd=bench, check=True, stdout=subprocess.DEVNULL)
         for script in sorted(glob.glob(os.path.join(root, "bench", "*.anx"))):
