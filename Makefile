@@ -2,21 +2,31 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench
+.PHONY: all deps demo-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench
 
 all: build
 
+# What running and building need; the test tools come only with the targets that test.
+demo-deps:
+	@bash tools/install-deps.sh run build
+
 deps:
-	@bash tools/install-deps.sh
+	@bash tools/install-deps.sh run build test
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Configured again each time, so a build folder first made without the test tools gains the tests.
 build: deps $(BUILD)/CMakeCache.txt
+	@cmake -S . -B $(BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Only the program, the object tool and the examples with their objects: no tests.
+program: demo-deps $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target vortan m3d examples
+
 # In a window on a desktop; without a display the animation is recorded to a GIF instead.
-demo: build
+demo: program
 	@cd $(BUILD)/examples && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ../vortan cube.anx; \
 	else \
@@ -25,7 +35,7 @@ demo: build
 	fi
 
 # The README's picture of the cube example.
-readme-gif: build
+readme-gif: program
 	@cd $(BUILD)/examples && ../vortan --headless --no-wait --size 320x240 --fps 30 --record $(CURDIR)/docs/cube.gif cube.anx
 
 test: build
@@ -57,7 +67,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_GENERATED_SEEDS ?= 400
 
 fuzz:
-	@bash tools/install-deps.sh clang libclang-rt-14-dev
+	@bash tools/install-deps.sh fuzz
 	@cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@python3 fuzz/scriptgen.py $(FUZZ_BUILD)/generated-seeds --seeds 0:$(FUZZ_GENERATED_SEEDS) --max-bytes 8192

@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing.
+# Installs the Debian packages a make target needs, when they are missing.
 # Idempotent and quiet when everything is present.
+#
+#   tools/install-deps.sh GROUP... [PACKAGE...]
+#
+# Groups: run (what the program needs to run), build (to compile it), test (the test suite's
+# tools), fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
 set -eu
-# Extra package names may be given as arguments (for example the fuzzing toolchain).
-packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev libgif-dev xvfb xauth xdotool "$@")
+
+group_packages() {
+  case "$1" in
+    run)   echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
+    build) echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
+    test)  echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
+    fuzz)  echo clang libclang-rt-14-dev ;;
+    *)     echo "$1" ;;
+  esac
+}
+
+[ $# -eq 0 ] && set -- run build test
+packages=()
+for arg in "$@"; do
+  read -r -a named <<<"$(group_packages "$arg")"
+  packages+=("${named[@]}")
+done
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
