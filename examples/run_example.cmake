@@ -1,8 +1,10 @@
 # Runs one example script off-screen and compares what it did with what it should do:
 #
-#   cmake -DVORTAN=path/to/vortan -DCASE=path/to/NAME -P run_example.cmake
+#   cmake -DVORTAN=path/to/vortan -DCASE=path/to/NAME [-DSCRIPT=path] [-DGOT=folder] -P run_example.cmake
 #
-# in the directory that holds a copy of NAME.anx and its objects. Beside the script's source,
+# in the directory that holds a copy of NAME.anx and its objects; or, with SCRIPT, anywhere, the
+# script named by that path as a user would type it. GOT is where the output is kept when it
+# differs (default: the current directory), so that a run in the source tree leaves it clean. Beside the script's source,
 # as for the test cases: NAME.out, the exact standard output; NAME.code, the exit code
 # (default 0); NAME.in, standard input (default: none). The display variables are removed so
 # that the program draws off-screen, and without NAME.in standard input is empty so that the
@@ -16,7 +18,13 @@ foreach(variable VORTAN CASE)
 endforeach()
 
 get_filename_component(name ${CASE} NAME)
-set(SCRIPT ${name}.anx)
+if(NOT DEFINED SCRIPT)
+  set(SCRIPT ${name}.anx)
+endif()
+if(NOT DEFINED GOT)
+  set(GOT .)
+endif()
+set(got_file ${GOT}/${name}.anx.got)
 set(input /dev/null)
 if(EXISTS ${CASE}.in)
   set(input ${CASE}.in)
@@ -43,8 +51,8 @@ if(NOT "${code}" STREQUAL "${expected_code}")
 endif()
 if(NOT "${output}" STREQUAL "${expected}")
   # The output as it came, beside the script, and the difference shown line by line.
-  file(WRITE ${SCRIPT}.got "${output}")
-  execute_process(COMMAND diff -u ${CASE}.out ${SCRIPT}.got)
+  file(WRITE ${got_file} "${output}")
+  execute_process(COMMAND diff -u ${CASE}.out ${got_file})
   string(APPEND problems " Standard output differs from ${CASE}.out (diff above).")
 endif()
 if(problems)
@@ -53,4 +61,4 @@ if(problems)
   endif()
   message(FATAL_ERROR "${SCRIPT}:${problems}")
 endif()
-file(REMOVE ${SCRIPT}.got)
+file(REMOVE ${got_file})

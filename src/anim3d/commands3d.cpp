@@ -5,6 +5,7 @@
 
 #include "anim3d/interpreter3d.h"
 #include "anim3d/object3d.h"
+#include "anim3d/object_loading.h"
 #include "anim3d/projection.h"
 #include "screen/graphics.h"
 
@@ -33,8 +34,9 @@ uint8_t AxisArgument(int i) {
 
 // A failed load is no error: the script sees false and decides what to do.
 void Load3dObject() {
-  auto object = std::make_unique<Object3D>(ArgString(1), ArgByte(2));
-  const bool loaded = object->Load() == 0;
+  std::unique_ptr<Object3D> object = LoadObjectFor(CurrentInterpreter->objectLookup, ArgString(1),
+                                                   ArgByte(2), CurrentInterpreter->LineNo);
+  const bool loaded = object != nullptr;
   if (loaded) {
     ObjectTable& objects = CurrentInterpreter->objects;
     objects.current.objectName.Set(ArgString(0));

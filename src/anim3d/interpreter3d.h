@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "anim3d/object_loading.h"
 #include "interp/interpreter.h"
 #include "interp/registry.h"
 
@@ -25,6 +26,8 @@ class Interpreter3D : public ScriptInterpreter {
   // Every object ever loaded; the "OBJ" records only point at them. An object pushed out of
   // the table by a later load under the same name stays here until the interpreter goes.
   std::vector<std::unique_ptr<Object3D>> ownedObjects;
+  // Where load3dObject looks besides the current directory, and whether it explains failures.
+  ObjectLookup objectLookup;
 
  protected:
   // Keeps a window responsive while a script computes without drawing.

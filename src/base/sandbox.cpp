@@ -186,6 +186,7 @@ BeneathOpen Sandbox::OpenJoined(const std::string& name, int flags) const {
 int Sandbox::Refuse(SandboxOperation operation, const std::string& name, Refusal why) const {
   std::fprintf(stderr, "vortan: sandbox: refused %s of '%s': %s\n", OperationName(operation),
                Printable(name).c_str(), ReasonText(why, root_path_).c_str());
+  ++refusals_;
   return kRefusedError;
 }
 

@@ -51,6 +51,9 @@ class Sandbox {
   std::string CurrentDirectory() const;
   const std::string& Root() const { return root_path_; }
   BeneathMethod Method() const { return method_; }
+  // How many refusals have been reported so far: a caller that explains its own failures
+  // leaves out those the sandbox has already explained.
+  int Refusals() const { return refusals_; }
 
  private:
   Sandbox(FileDescriptor root, std::string root_path, BeneathMethod method);
@@ -68,6 +71,7 @@ class Sandbox {
   std::string root_path_;  // the root's real path
   BeneathMethod method_;
   std::string current_;  // relative to the root, "" at the root; no ".", ".." or links in it
+  mutable int refusals_ = 0;
 };
 
 }  // namespace vortan

@@ -95,8 +95,8 @@ class CallChecker {
     findings_.push_back(Finding(in_.script, call.line, call.column, std::move(message), notes));
   }
 
-  // The run looks for a relative name in its current directory, which the check cannot know:
-  // usually the script's folder, so a name found in neither is missing. A script that
+  // The run looks for a relative name in its current directory, which the check cannot know,
+  // and then in the script's folder; so a name found in neither is missing. A script that
   // changes its directory is not judged.
   void CheckObjectFile(const ArgumentList& list) {
     const auto& tokens = in_.script.tokens;
