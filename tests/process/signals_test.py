@@ -148,12 +148,16 @@ class WaitForInputTest(ScratchDirTest):
     """Every wait for input ends when SIGTERM comes, whether it came before or during it."""
 
     def test_wait_for_the_key_on_piped_input(self):
-        self.write("done.anx", DONE_SCRIPT)
-        proc = self.start(["done.anx"], stdin=subprocess.PIPE)
-        self.wait_for_file(proc, "ready.txt")
-        proc.send_signal(signal.SIGTERM)
-        self.assertEqual(self.wait_for_end(proc), 143)
-        self.assertEqual(proc.stdout.read(), b"done\n")
+        # The pipe stays open, so the wait goes on until the signal ends it.
+        for sig, code in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+            with self.subTest(signal=sig.name):
+                self.setUp()
+                self.write("done.anx", DONE_SCRIPT)
+                proc = self.start(["done.anx"], stdin=subprocess.PIPE)
+                self.wait_for_file(proc, "ready.txt")
+                proc.send_signal(sig)
+                self.assertEqual(self.wait_for_end(proc), code)
+                self.assertEqual(proc.stdout.read(), b"done\n")
 
     def test_wait_for_the_key_on_a_terminal(self):
         # The terminal takes one key without Enter while the program waits; its settings are
