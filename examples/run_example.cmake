@@ -1,10 +1,10 @@
 # Runs one example script off-screen and compares what it did with what it should do:
 #
-#   cmake -DVORTAN=path/to/vortan -DCASE=path/to/NAME [-DSCRIPT=path] [-DGOT=folder] -P run_example.cmake
+#   cmake -DVORTAN=path/to/vortan -DCASE=path/to/NAME [-DGOT=folder] -P run_example.cmake
 #
-# in the directory that holds a copy of NAME.anx and its objects; or, with SCRIPT, anywhere, the
-# script named by that path as a user would type it. GOT is where the output is kept when it
-# differs (default: the current directory), so that a run in the source tree leaves it clean. Beside the script's source,
+# in the directory that holds NAME.anx and its objects. GOT is where the output is kept when it
+# differs (default: the current directory), so that a run in the source tree leaves it clean.
+# Beside the script's source,
 # as for the test cases: NAME.out, the exact standard output; NAME.code, the exit code
 # (default 0); NAME.in, standard input (default: none). The display variables are removed so
 # that the program draws off-screen, and without NAME.in standard input is empty so that the
@@ -18,9 +18,7 @@ foreach(variable VORTAN CASE)
 endforeach()
 
 get_filename_component(name ${CASE} NAME)
-if(NOT DEFINED SCRIPT)
-  set(SCRIPT ${name}.anx)
-endif()
+set(SCRIPT ${name}.anx)
 if(NOT DEFINED GOT)
   set(GOT .)
 endif()

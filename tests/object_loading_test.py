@@ -1,4 +1,4 @@
-"""Where load3dObject finds object files, and the warning that explains a failed load.
+"""Where load3dObject looks for object files, and the warning that explains a failed load.
 
     object_loading_test.py VORTAN_BINARY
 
@@ -68,18 +68,19 @@ CASES = [
     ("an absolute name names its own folder", {}, "", "", "{root}/gone/x.m3d", "refused",
      "s.anx:2: warning: load3dObject: no object file '{root}/gone/x.m3d'"),
     ("a good object: no warning", {"cube.m3d": CUBE}, "", "", "cube.m3d", "loaded", None),
-    ("named from another folder: the object beside the script is found",
-     {"ex/cube.m3d": CUBE}, "ex", "", "cube.m3d", "loaded", None),
-    ("named from another folder: the current directory comes first",
+    ("named from another folder: the object beside the script is not read, and said to be there",
+     {"ex/cube.m3d": CUBE}, "ex", "", "cube.m3d", "refused",
+     "ex/s.anx:2: warning: load3dObject: no object file 'cube.m3d' in {root}\n"
+     "    a file of that name lies beside the script: run it from its folder (cd {root}/ex)"),
+    ("named from another folder: the current directory's object is the one read",
      {"cube.m3d": CUBE, "ex/cube.m3d": b"broken"}, "ex", "", "cube.m3d", "loaded", None),
     ("named from another folder: missing from both places",
      {"ex/other.m3d": CUBE}, "ex", "", "cube.m3d", "refused",
-     "ex/s.anx:2: warning: load3dObject: no object file 'cube.m3d' in {root} or in the"
-     " script's folder {root}/ex"),
-    ("named from another folder: a bad object beside the script",
-     {"ex/cut.m3d": CUBE[:20]}, "ex", "", "cut.m3d", "refused",
-     "ex/s.anx:2: warning: load3dObject: 'cut.m3d' in the script's folder {root}/ex is not an"
-     " object file: record 4 (z of point 1) is cut short: the file ends early"),
+     "ex/s.anx:2: warning: load3dObject: no object file 'cube.m3d' in {root}"),
+    ("named from another folder: a bad object in the current directory",
+     {"cut.m3d": CUBE[:20], "ex/cut.m3d": CUBE}, "ex", "", "cut.m3d", "refused",
+     "ex/s.anx:2: warning: load3dObject: 'cut.m3d' in {root} is not an object file: record 4"
+     " (z of point 1) is cut short: the file ends early"),
     ("run in its own folder: after a chdir only the current directory counts",
      {"cube.m3d": CUBE, "sub": None}, "", "", "cube.m3d", "refused",
      "s.anx:3: warning: load3dObject: no object file 'cube.m3d' in {root}/sub"),
@@ -87,8 +88,14 @@ CASES = [
 
 
 def load_warnings(stderr):
-    return [line for line in stderr.decode("utf-8", "replace").splitlines()
-            if "load3dObject:" in line]
+    """The warning lines about the load with their notes, as one text per warning."""
+    warnings = []
+    for line in stderr.decode("utf-8", "replace").splitlines():
+        if "load3dObject:" in line:
+            warnings.append(line)
+        elif warnings and line.startswith("    a file of that name"):
+            warnings[-1] += "\n" + line
+    return warnings
 
 
 class ObjectLoadingTest(unittest.TestCase):

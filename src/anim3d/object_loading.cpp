@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "anim3d/object3d.h"
 #include "anim3d/object_fault.h"
@@ -43,40 +44,43 @@ std::string ContentFault(const std::string& path) {
   }
 }
 
-// Where the attempts looked, for a relative name; an absolute name says it itself. A name
-// missing from the current directory was looked for in the script's folder as well; any other
-// failure is told of the place the last attempt reached.
-std::string FolderNote(const std::string& fileName, const std::string& secondFolder,
-                       bool bothPlaces) {
+// Where the name was looked for, for a relative name; an absolute name says it itself.
+std::string FolderNote(const std::string& fileName) {
   if (!IsRelative(fileName)) return "";
-  if (!secondFolder.empty() && !bothPlaces) return " in the script's folder " + secondFolder;
   std::string folder = ScriptCurrentDirectory();
   if (folder.empty()) folder = "the current directory (removed)";
-  if (secondFolder.empty()) return " in " + folder;
-  return " in " + folder + " or in the script's folder " + secondFolder;
+  return " in " + folder;
 }
 
-std::string FailureMessage(const ObjectLookup& lookup, const Object3D& object, int16_t code,
-                           const std::string& fileName, bool triedSecond) {
-  const std::string second = triedSecond ? lookup.scriptFolder : "";
+std::string FailureMessage(const Object3D& object, int16_t code, const std::string& fileName) {
   const std::string name = Quoted(fileName);
-  if (code == ENOENT) {
-    return "load3dObject: no object file " + name + FolderNote(fileName, second, true);
-  }
-  const std::string where = FolderNote(fileName, second, false);
+  if (code == ENOENT) return "load3dObject: no object file " + name + FolderNote(fileName);
+  const std::string where = FolderNote(fileName);
   if (code != kReadFailed) {
     return "load3dObject: cannot open " + name + where + ": " + std::strerror(code);
   }
   return "load3dObject: " + name + where + " " + ContentFault(object.fileName);
 }
 
+// A missing relative name that lies beside a script started from elsewhere: the usual slip of
+// running "vortan examples/cube.anx" from another folder.
+std::vector<std::string> BesideScriptNote(const ObjectLookup& lookup, int16_t code,
+                                          const std::string& fileName) {
+  if (code != ENOENT || !IsRelative(fileName) || lookup.scriptFolder.empty()) return {};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(lookup.scriptFolder + "/" + fileName, error)) return {};
+  return {"a file of that name lies beside the script: run it from its folder (cd " +
+          lookup.scriptFolder + ")"};
+}
+
 void ExplainFailure(const ObjectLookup& lookup, const Object3D& object, int16_t code,
-                    const std::string& fileName, bool triedSecond, int line) {
+                    const std::string& fileName, int line) {
   Diagnostic d;
   d.file = lookup.scriptName;
   d.line = line;
   d.severity = Severity::kWarning;
-  d.message = FailureMessage(lookup, object, code, fileName, triedSecond);
+  d.message = FailureMessage(object, code, fileName);
+  d.notes = BesideScriptNote(lookup, code, fileName);
   PrintDiagnostic(d);
 }
 
@@ -87,7 +91,7 @@ int SandboxRefusals() {
 
 }  // namespace
 
-std::string SecondObjectFolder(const std::string& scriptFileName) {
+std::string ScriptFolderElsewhere(const std::string& scriptFileName) {
   std::error_code error;
   const std::filesystem::path folder =
       std::filesystem::absolute(scriptFileName, error).lexically_normal().parent_path();
@@ -100,17 +104,11 @@ std::unique_ptr<Object3D> LoadObjectFor(const ObjectLookup& lookup, const std::s
                                         int colour, int line) {
   const int refusalsBefore = SandboxRefusals();
   auto object = std::make_unique<Object3D>(fileName, colour);
-  int16_t code = object->Load();
-  const bool trySecond = code == ENOENT && IsRelative(object->fileName) &&
-                         !lookup.scriptFolder.empty() && InstalledSandbox() == nullptr;
-  if (trySecond) {
-    object = std::make_unique<Object3D>(lookup.scriptFolder + "/" + object->fileName, colour);
-    code = object->Load();
-  }
+  const int16_t code = object->Load();
   if (code == 0) return object;
   // A refusal of the sandbox has had its line already.
   const bool refused = SandboxRefusals() != refusalsBefore;
-  if (lookup.explainFailures && !refused) ExplainFailure(lookup, *object, code, fileName, trySecond, line);
+  if (lookup.explainFailures && !refused) ExplainFailure(lookup, *object, code, fileName, line);
   return nullptr;
 }
 

@@ -1,8 +1,7 @@
-// Where load3dObject finds an object file and, for people, why it did not. A relative name is
-// looked for in the script's current directory; when the script was named from another folder
-// and the name is not there, in the script's own folder too, so that "vortan examples/cube.anx"
-// finds the objects beside the script. A script started in its own folder sees only its current
-// directory, as always, and the sandbox keeps its own rules.
+// load3dObject reads the file by the name the script gave, so a relative name is found in the
+// script's current directory, as a later save writes it. What this adds is for people: why a
+// load failed, and, when a missing file lies beside a script that was started from another
+// folder, where to run it from.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,7 @@ class Object3D;
 
 struct ObjectLookup {
   // The script's folder as an absolute path when it is not where the program started; empty:
-  // no second place is tried.
+  // no hint about it is given.
   std::string scriptFolder;
   // A failed load gets one warning on standard error; the script sees the same result.
   bool explainFailures = false;
@@ -23,7 +22,7 @@ struct ObjectLookup {
 };
 
 // The script's folder for ObjectLookup::scriptFolder: empty when it is the current directory.
-std::string SecondObjectFolder(const std::string& scriptFileName);
+std::string ScriptFolderElsewhere(const std::string& scriptFileName);
 
 // The loaded object, or nullptr (explained on standard error when the lookup says so).
 std::unique_ptr<Object3D> LoadObjectFor(const ObjectLookup& lookup, const std::string& fileName,

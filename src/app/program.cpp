@@ -159,7 +159,7 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
   if (options.warnings) WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->TraceStatements(options.traceStatements);
-  interpreter->objectLookup = {SecondObjectFolder(fileName), options.warnings, fileName};
+  interpreter->objectLookup = {ScriptFolderElsewhere(fileName), options.warnings, fileName};
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
