@@ -4,7 +4,9 @@
 //  - every example and fixture is read to its end with no remark or string left open;
 //  - chosen places have the scopes of keywords, strings, remarks, numbers and built-ins;
 //  - every keyword and built-in command the program knows is highlighted as one;
-//  - the problem matcher of package.json reads the program's real diagnostics.
+//  - the problem matcher of package.json reads the program's real diagnostics;
+//  - the snippets make statements and routines the program accepts, and the indentation
+//    rules follow the block statements.
 //
 //   node grammar_test.js MODULES_DIR EDITORS_DIR EXAMPLES_DIR LISTER VORTAN
 const fs = require('fs');
@@ -193,7 +195,60 @@ function checkProblemMatcher() {
   if (all.some((d) => !/^(error|warning)$/.test(d.severity))) problem('a note was read as a problem');
 }
 
+// Each snippet, its placeholders at their defaults, in a script vortan --check finds clean:
+// a routine snippet at the top level, any other one in MAIN, beside the variables its
+// placeholders name.
+const SNIPPET_GLOBALS = 'GLOBAL condition : BOOLEAN; selector : INTEGER; value : INTEGER ENDVAR';
+function expandSnippet(body) {
+  return body.join('\n').replace(/\$\{\d+:([^}]*)\}/g, '$1').replace(/\$\{\d+\|([^,|]*)[^}]*\}/g, '$1')
+    .replace(/\$\d+/g, '').replace(/\t/g, '  ');
+}
+function checkSnippets() {
+  const snippets = JSON.parse(fs.readFileSync(path.join(editorsDir, 'vscode', 'snippets', 'vortan.json'), 'utf8'));
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vortan-snippets-'));
+  for (const [name, snippet] of Object.entries(snippets)) {
+    const text = expandSnippet(snippet.body);
+    const isRoutine = /^(PROCEDURE|FUNCTION)\b/.test(text);
+    const main = isRoutine && /^PROCEDURE main\b/.test(text) ? '' : 'PROCEDURE main\n  LOCAL i : INTEGER ENDVAR\n' +
+      (isRoutine ? '' : text.replace(/^/gm, '  ') + '\n') + 'ENDPROC\n';
+    const script = [SNIPPET_GLOBALS, isRoutine ? text : '', main].join('\n');
+    fs.writeFileSync(path.join(work, 'snippet.anx'), script);
+    const check = spawnSync(vortan, ['--check', 'snippet.anx'], { cwd: work, encoding: 'utf8' });
+    if (check.status !== 0 || check.stderr !== '') {
+      problem(`snippet ${name}: vortan --check says\n${check.stderr}in\n${script}`);
+    }
+  }
+  fs.rmSync(work, { recursive: true });
+}
+
+// The indentation rules of language-configuration.json, as VS Code compiles them: a line that
+// opens a block indents the next one, a line that closes one moves back.
+const INDENTATION = [
+  ['IF a > 1 THEN', 'increase'], ['  if done', 'increase'], ['IF done WRITELN(1) ENDIF', ''],
+  ['WHILE i < 3', 'increase'], ['FOR i := 1 TO 3 WRITE(i) ENDFOR', ''], ['REPEAT', 'increase'],
+  ['PROCEDURE main', 'increase'], ['FUNCTION f(a : INTEGER) : INTEGER', 'increase'],
+  ['SWITCH k OF', 'increase'], ["  CASE 'red': n := 12 ENDCASE", ''], ['  CASE 1:', 'increase'],
+  ['  x := 5', ''], ['  WRITELN(1)', ''], ['  iffy := 1', ''],
+  ['ENDIF', 'decrease'], ['  endproc', 'decrease'], ['UNTIL n <= 0', 'decrease'], ['  ELSE', 'both'],
+  ['WEND', 'decrease'], ['ENDSWITCH', 'decrease'], ['  ENDCASE', 'decrease'],
+];
+function checkIndentation() {
+  const rules = JSON.parse(fs.readFileSync(path.join(editorsDir, 'vscode', 'language-configuration.json'), 'utf8'))
+    .indentationRules;
+  const compile = (rule) => new RegExp(rule.pattern, rule.flags);
+  const increase = compile(rules.increaseIndentPattern);
+  const decrease = compile(rules.decreaseIndentPattern);
+  for (const [line, expected] of INDENTATION) {
+    const got = [increase.test(line) ? 'increase' : '', decrease.test(line) ? 'decrease' : '']
+      .filter(Boolean).join('+');
+    const wanted = expected === 'both' ? 'increase+decrease' : expected;
+    if (got !== wanted) problem(`indentation of "${line}": ${got || 'none'}, expected ${wanted || 'none'}`);
+  }
+}
+
 (async () => {
+  checkSnippets();
+  checkIndentation();
   const grammar = await loadGrammar();
   checkWholeFiles(grammar);
   checkPlaces(grammar);
