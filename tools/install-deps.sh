@@ -6,19 +6,19 @@
 #
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
 # tools), editors (what the editor tests run: Node.js and npm for the TextMate engine, Vim),
-# package (to make and check the Debian package: dpkg-shlibdeps, file, groff), fuzz (the
-# fuzzing toolchain). Any other argument is taken as a Debian package name.
+# package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python),
+# fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
 set -eu
 
 group_packages() {
   case "$1" in
-    run)   echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
-    build) echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
-    test)  echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
+    run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
+    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
+    test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
     editors) echo nodejs npm vim ;;
-    package) echo dpkg-dev file groff-base ;;
-    fuzz)  echo clang libclang-rt-14-dev ;;
-    *)     echo "$1" ;;
+    package) echo dpkg-dev file groff-base python3 ;;
+    fuzz)    echo clang libclang-rt-14-dev ;;
+    *)       echo "$1" ;;
   esac
 }
 

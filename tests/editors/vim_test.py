@@ -3,7 +3,7 @@
 skipped, without Vim):
   - a .anx file gets the file type vortan;
   - the syntax groups at chosen places of an example and a fixture are the right ones, and
-    every built-in command the program knows is highlighted as one;
+    every keyword and built-in command the program knows is highlighted as one;
   - the compiler's errorformat reads the program's diagnostics (vortan --check, and a failed
     run) into a quickfix list with the right file, line, column and kind, notes left out;
   - :make runs vortan --check on the file in the editor.
@@ -48,6 +48,9 @@ SYNTAX_PLACES = [
     ("lexical.anx", "s := sqrtx", "sqrtx", ""),
     ("lexical.anx", "WRITELN(Sqrt(r)", "Sqrt", "vortanBuiltin"),
 ]
+
+KEYWORD_GROUPS = {"vortanConditional", "vortanRepeat", "vortanStatement", "vortanType",
+                  "vortanOperator", "vortanBoolean", "vortanConstant", "vortanIO"}
 
 # (how the diagnostics were made, file, line, column, kind "e"/"w", start of the message)
 EXPECTED_QUICKFIX = [
@@ -106,10 +109,10 @@ def prepare(work, vortan, lister, examples):
     shutil.copy(os.path.join(examples, "cube.anx"), work)
     with open(os.path.join(work, "places.json"), "w") as f:
         json.dump([list(p[:3]) for p in SYNTAX_PLACES], f)
-    words = subprocess.run([lister], check=True, capture_output=True, text=True).stdout.split()
-    builtins = [words[i + 1] for i in range(0, len(words), 2) if words[i] == "builtin"]
+    listed = subprocess.run([lister], check=True, capture_output=True, text=True).stdout
+    words = [line.split() for line in listed.splitlines()]  # [kind, name]
     with open(os.path.join(work, "words.txt"), "w") as f:
-        f.write("\n".join(b for name in builtins for b in (name, name.lower())) + "\n")
+        f.write("".join("%s\n%s\n" % (name, name.lower()) for _kind, name in words))
     for mode, args in (("check", ["--check", "mistakes.anx"]),
                        ("run", ["--headless", "--no-wait", "mistakes.anx"])):
         with open(os.path.join(work, mode + ".txt"), "wb") as f:
@@ -118,7 +121,7 @@ def prepare(work, vortan, lister, examples):
     os.symlink(os.path.abspath(vortan), os.path.join(work, "vortan"))
     with open(os.path.join(work, "test.vim"), "w") as f:
         f.write(VIM_SCRIPT)
-    return builtins
+    return words
 
 
 def run_vim(runtime, work):
@@ -131,17 +134,21 @@ def run_vim(runtime, work):
         return json.load(f)
 
 
-def syntax_problems(out, builtins):
+def syntax_problems(out, words):
     problems = ["%s: file type %r, expected vortan" % (name, ft)
                 for name, ft in out["filetypes"].items() if ft != "vortan"]
     for (name, picks, word, group), got in zip(SYNTAX_PLACES, out["groups"]):
         if got != group:
             problems.append("%s, line with %r: %r is in %r, expected %r" % (name, picks, word, got, group))
-    spellings = [b for name in builtins for b in (name, name.lower())]
-    missing = [w for w, got in zip(spellings, out["words"]) if got != "vortanBuiltin"]
+    spellings = [(kind, spelling) for kind, name in words for spelling in (name, name.lower())]
+    highlighted = dict(zip(spellings, out["words"]))
+    missing = [w for (kind, w), got in highlighted.items() if kind == "builtin" and got != "vortanBuiltin"]
     if missing:
         problems.append("built-ins not highlighted: %s; run tools/update_editor_words.py"
                         % " ".join(missing))
+    missing = [w for (kind, w), got in highlighted.items() if kind == "keyword" and got not in KEYWORD_GROUPS]
+    if missing:
+        problems.append("keywords not highlighted: %s" % " ".join(missing))
     return problems
 
 
@@ -173,11 +180,11 @@ def main(argv):
     runtime, vortan, lister, examples = (os.path.abspath(a) for a in argv[1:])
     work = tempfile.mkdtemp(prefix="vortan_vim_")
     try:
-        builtins = prepare(work, vortan, lister, examples)
+        words = prepare(work, vortan, lister, examples)
         out = run_vim(runtime, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    problems = syntax_problems(out, builtins) + quickfix_problems(out)
+    problems = syntax_problems(out, words) + quickfix_problems(out)
     for p in problems:
         print(p)
     print("%d problem(s)" % len(problems) if problems else "vim files: ok")
