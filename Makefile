@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps demo-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench
+.PHONY: all deps demo-deps package-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench package package-test
 
 all: build
 
@@ -11,7 +11,10 @@ demo-deps:
 	@bash tools/install-deps.sh run build
 
 deps:
-	@bash tools/install-deps.sh run build test
+	@bash tools/install-deps.sh run build test editors package
+
+package-deps:
+	@bash tools/install-deps.sh run build package
 
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -40,6 +43,21 @@ readme-gif: program
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package: a Release build of the programs and examples (no tests) for the prefix
+# /usr, packed by CPack into $(PACKAGE_BUILD)/vortan_VERSION_ARCH.deb.
+PACKAGE_BUILD ?= build-package
+
+package: package-deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVORTAN_TESTS=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# The package unpacked into a temporary root: its dependencies, its files, an example run
+# with the installed program.
+package-test: package
+	@python3 tests/package/check_deb.py $(PACKAGE_BUILD) $(CURDIR)
 
 # The whole suite again, built with AddressSanitizer (leak checking included) and
 # UndefinedBehaviorSanitizer. A sanitizer report ends the program with its own exit code, which
@@ -89,7 +107,7 @@ fuzz-scripts: build sanitize-build
 	  --minutes $(FUZZ_SCRIPT_MINUTES) --findings $(FUZZ_SCRIPT_FINDINGS) --quiet
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)
 
 bench: deps
 	@bash bench/run.sh

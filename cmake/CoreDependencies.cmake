@@ -5,12 +5,21 @@ pkg_check_modules(SDL2 REQUIRED sdl2)
 find_package(PNG REQUIRED)
 find_package(GIF REQUIRED)
 find_package(Threads REQUIRED)
+include(GNUInstallDirs)
+
+# Where an installation puts the documentation and the examples (relative to the prefix);
+# --help names them, so the program's build and the install rules share these.
+set(VORTAN_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vortan)
+set(VORTAN_INSTALL_SHAREDIR ${CMAKE_INSTALL_DATADIR}/vortan)
 
 function(vortan_core_dependencies target)
   # SDL2 is loaded at run time when a window is first opened: only its headers are needed here.
   target_include_directories(${target} PUBLIC ${SDL2_INCLUDE_DIRS})
   target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER})
   target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads ${CMAKE_DL_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    VORTAN_DOC_DIR="${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_DOCDIR}"
+    VORTAN_EXAMPLES_DIR="${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_SHAREDIR}/examples")
 endfunction()
 
 # The program's core sources, folder by folder from the lowest layer up, without the entry

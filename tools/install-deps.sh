@@ -5,16 +5,20 @@
 #   tools/install-deps.sh GROUP... [PACKAGE...]
 #
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
-# tools), fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
+# tools), editors (what the editor tests run: Node.js and npm for the TextMate engine, Vim),
+# package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python),
+# fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
 set -eu
 
 group_packages() {
   case "$1" in
-    run)   echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
-    build) echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
-    test)  echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
-    fuzz)  echo clang libclang-rt-14-dev ;;
-    *)     echo "$1" ;;
+    run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
+    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
+    test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
+    editors) echo nodejs npm vim ;;
+    package) echo dpkg-dev file groff-base python3 ;;
+    fuzz)    echo clang libclang-rt-14-dev ;;
+    *)       echo "$1" ;;
   esac
 }
 
@@ -25,9 +29,20 @@ for arg in "$@"; do
   packages+=("${named[@]}")
 done
 
+# A Node.js installed from elsewhere (its own Debian package bundles npm) is taken as it is:
+# Debian's npm package would replace it with Debian's nodejs.
+provided_by_command() {
+  case "$1" in
+    nodejs) command -v node >/dev/null ;;
+    npm)    command -v npm >/dev/null ;;
+    *)      false ;;
+  esac
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" && continue
+  provided_by_command "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"

@@ -61,6 +61,10 @@ constexpr const char* kLongOptions =
     "reason\" goes to standard error, and a run that would have ended with exit\n"
     "code 0 ends with exit code 1; any other exit code is kept. A FILE that is the\n"
     "script itself is refused the same way before anything runs (exit code 1).\n"
+    "\n"
+    "Documentation, once installed: README.md (the command line) and language.md\n"
+    "(the script language) in " VORTAN_DOC_DIR ",\n"
+    "example scripts in " VORTAN_EXAMPLES_DIR ", and \"man vortan\".\n"
     "\n";
 
 constexpr const char* kVersionLine = "Vortan 1.0\n";

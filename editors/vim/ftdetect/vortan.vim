@@ -1,0 +1,2 @@
+" Vortan animation scripts
+autocmd BufNewFile,BufRead *.anx,*.ANX setfiletype vortan

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""The Debian package that `make package` made, unpacked with dpkg-deb -x into a temporary
+root and checked there (check_install.py: programs, manual pages, documentation, an example
+run by the installed program, editor files), and its control fields: the run-time
+libraries it depends on, SDL2 included although the program opens it only with dlopen.
+
+    check_deb.py PACKAGE_BUILD_DIR SOURCE_DIR
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
+import check_install  # noqa: E402
+
+PREFIX = "/usr"
+# The Debian packages of the libraries the program needs at run time.
+NEEDED_PACKAGES = ["libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6", "libstdc++6"]
+
+
+def field(deb, name):
+    return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True).stdout.strip()
+
+
+def control_problems(deb):
+    depends = {re.split(r"[ (]", d.strip())[0] for d in field(deb, "Depends").split(",")}
+    problems = ["Depends lacks %s: %s" % (p, field(deb, "Depends"))
+                for p in NEEDED_PACKAGES if p not in depends]
+    if field(deb, "Package") != "vortan":
+        problems.append("the package is named %r" % field(deb, "Package"))
+    listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True).stdout
+    outside = [line for line in listing.splitlines() if not re.search(r" \./(usr/.*)?$", line)]
+    if outside:
+        problems.append("files outside /usr:\n" + "\n".join(outside))
+    return problems
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    debs = glob.glob(os.path.join(argv[1], "vortan_*.deb"))
+    if len(debs) != 1:
+        print("expected one vortan_*.deb in %s, found %r" % (argv[1], debs))
+        return 1
+    deb = debs[0]
+    problems = control_problems(deb)
+    for p in problems:
+        print(p)
+    root = tempfile.mkdtemp(prefix="vortan_deb_")
+    try:
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        installed = check_install.main(["check_install.py", root, PREFIX, os.path.abspath(argv[2])])
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print("%s: %s" % (os.path.basename(deb), "ok" if not problems and installed == 0 else "problems"))
+    return 1 if problems or installed != 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Checks an installed Vortan: the files under ROOT + PREFIX, as `cmake --install` (with
+DESTDIR=ROOT) or `dpkg-deb -x PACKAGE ROOT` put them.
+
+    check_install.py ROOT PREFIX SOURCE_DIR
+
+- the programs run; `vortan --help` names the installed documentation and examples, and
+  they are there;
+- the manual pages render without a warning, and list the options `vortan --help` lists
+  and the commands `m3d --help` lists;
+- every installed example runs off-screen with the installed program and writes exactly
+  the output kept beside its source;
+- the editor files are installed as in editors/, the Vim files also where Debian's Vim looks.
+"""
+import filecmp
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, env=ENV, capture_output=True, timeout=60, **kwargs)
+
+
+class Install:
+    def __init__(self, root, prefix):
+        self.root, self.prefix = root, prefix
+
+    def path(self, *parts):
+        """The file as installed, under the temporary root."""
+        return os.path.join(self.root + self.prefix, *parts)
+
+    def program(self, name):
+        return self.path("bin", name)
+
+
+def program_problems(install):
+    problems = []
+    for name, version in (("vortan", b"Vortan 1.0\n"), ("m3d", b"m3d 1.0\n")):
+        got = run([install.program(name), "--version"]).stdout
+        if got != version:
+            problems.append("%s --version gave %r" % (name, got))
+    return problems
+
+
+def help_text(install):
+    return run([install.program("vortan"), "--help"]).stdout.decode()
+
+
+def documentation_problems(install):
+    """--help names where the documentation and the examples are, as installed paths."""
+    text = " ".join(help_text(install).split())
+    problems = []
+    for folder, wanted in (("share/doc/vortan", ("README.md", "language.md")),
+                           ("share/vortan/examples", ("cube.anx", "CUBE.M3D"))):
+        named = os.path.join(install.prefix, folder)
+        if named not in text:
+            problems.append("--help does not name %s" % named)
+        for name in wanted:
+            if not os.path.isfile(install.path(folder, name)):
+                problems.append("%s/%s is not installed" % (named, name))
+    return problems
+
+
+def rendered(page):
+    """The page as man shows it, and groff's warnings (every kind turned on)."""
+    groff = run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou", page])
+    return groff.stdout.decode(), groff.stderr.decode()
+
+
+def section(text, title):
+    found = re.search(r"^%s\n(.*?)(?=^[A-Z][A-Z ]+\n|\Z)" % title, text, re.S | re.M)
+    return found.group(1) if found else ""
+
+
+def man_page_problems(install):
+    problems = []
+    pages = {name: install.path("share", "man", "man1", name + ".1") for name in ("vortan", "m3d")}
+    texts = {}
+    for name, page in pages.items():
+        if not os.path.isfile(page):
+            return ["%s is not installed" % page]
+        texts[name], warnings = rendered(page)
+        if warnings:
+            problems.append("%s: groff warns:\n%s" % (page, warnings))
+    # The options: each "--name" that starts a line of the --help list and of the OPTIONS.
+    help_options = set(re.findall(r"^  (--[a-z-]+)", help_text(install), re.M))
+    man_options = set(re.findall(r"^ {7}(--[a-z-]+)", section(texts["vortan"], "OPTIONS"), re.M))
+    if not help_options or help_options != man_options:
+        problems.append("vortan(1) lists %s; --help lists %s"
+                        % (sorted(man_options), sorted(help_options)))
+    # The commands: the words the usage line of m3d --help offers.
+    usage = run([install.program("m3d"), "--help"]).stdout.decode()
+    offered = usage.split(":", 1)[1].strip().removeprefix("m3d ")
+    help_commands = {c.split()[0] for c in offered.split("|")}
+    man_commands = set(re.findall(r"^ {7}(\S+)", section(texts["m3d"], "COMMANDS"), re.M))
+    if not help_commands or help_commands != man_commands:
+        problems.append("m3d(1) lists %s; m3d --help lists %s"
+                        % (sorted(man_commands), sorted(help_commands)))
+    return problems
+
+
+def example_problems(install, source):
+    """Each installed example, run off-screen in a copy of the installed folder."""
+    installed = install.path("share", "vortan", "examples")
+    scripts = sorted(f[:-4] for f in os.listdir(os.path.join(source, "examples")) if f.endswith(".anx"))
+    problems = []
+    work = tempfile.mkdtemp(prefix="vortan_installed_examples_")
+    try:
+        shutil.copytree(installed, work, dirs_exist_ok=True)
+        for name in scripts:
+            base = os.path.join(source, "examples", name)
+            stdin = open(base + ".in", "rb") if os.path.exists(base + ".in") else subprocess.DEVNULL
+            got = run([install.program("vortan"), "--headless", "--no-wait", name + ".anx"],
+                      cwd=work, stdin=stdin)
+            with open(base + ".out", "rb") as f:
+                expected = f.read()
+            code = int(open(base + ".code").read()) if os.path.exists(base + ".code") else 0
+            if got.stdout != expected or got.returncode != code:
+                problems.append("example %s: exit code %d, output %r\nstandard error: %s"
+                                % (name, got.returncode, got.stdout[:300], got.stderr.decode()[:300]))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return problems
+
+
+def same_tree(source, installed):
+    if not os.path.isdir(installed):
+        return ["%s is not installed" % installed]
+    problems = []
+    for folder, _dirs, files in os.walk(source):
+        for name in files:
+            rel = os.path.relpath(os.path.join(folder, name), source)
+            there = os.path.join(installed, rel)
+            if not (os.path.isfile(there) and filecmp.cmp(os.path.join(folder, name), there, shallow=False)):
+                problems.append("%s is not installed as %s" % (rel, there))
+    return problems
+
+
+def editor_problems(install, source):
+    editors = os.path.join(source, "editors")
+    problems = []
+    for name in ("vscode", "vim"):
+        problems += same_tree(os.path.join(editors, name), install.path("share", "vortan", "editors", name))
+    return problems + same_tree(os.path.join(editors, "vim"), install.path("share", "vim", "vimfiles"))
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.stderr.write(__doc__)
+        return 2
+    install = Install(os.path.abspath(argv[1]), argv[2])
+    source = os.path.abspath(argv[3])
+    if not os.access(install.program("vortan"), os.X_OK):
+        print("no program at %s" % install.program("vortan"))
+        return 1
+    problems = (program_problems(install) + documentation_problems(install)
+                + man_page_problems(install) + example_problems(install, source)
+                + editor_problems(install, source))
+    for p in problems:
+        print(p)
+    print("%d problem(s)" % len(problems) if problems else "installation: ok")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
