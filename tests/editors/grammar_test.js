@@ -58,7 +58,7 @@ function scopesAt(line, column) {
 // (its first occurrence), the scope it must have, or '!scope' for one it must not have].
 const PLACES = [
   ['cube.anx', '{ cube.anx', 'cube.anx', 'comment.block.vortan'],
-  ['cube.anx', 'cd build/examples', 'vortan', 'comment.block.vortan'],
+  ['cube.anx', 'cd examples && vortan cube', 'vortan', 'comment.block.vortan'],
   ['cube.anx', 'GLOBAL frames', 'GLOBAL', 'keyword.other.declaration.vortan'],
   ['cube.anx', 'GLOBAL frames', 'INTEGER', 'storage.type.vortan'],
   ['cube.anx', 'GLOBAL frames', '180', 'constant.numeric.vortan'],

@@ -24,7 +24,7 @@ SKIPPED = 77
 # "" for no group at all)
 SYNTAX_PLACES = [
     ("cube.anx", "{ cube.anx", "cube.anx", "vortanRemark"),
-    ("cube.anx", "cd build/examples", "vortan", "vortanRemark"),
+    ("cube.anx", "cd examples && vortan cube", "vortan", "vortanRemark"),
     ("cube.anx", "GLOBAL frames", "GLOBAL", "vortanStatement"),
     ("cube.anx", "GLOBAL frames", "INTEGER", "vortanType"),
     ("cube.anx", "GLOBAL frames", "180", "vortanNumber"),
