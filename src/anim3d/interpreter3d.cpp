@@ -16,7 +16,7 @@ Interpreter3D::~Interpreter3D() {
 
 // The report goes to the text screen, so graphics must be closed before it is printed.
 void Interpreter3D::ReportError(std::string_view message) {
-  CloseGraph();
+  if (!keepGraphics_) CloseGraph();
   ScriptInterpreter::ReportError(message);
 }
 
@@ -24,6 +24,7 @@ void Interpreter3D::Idle() { GraphicsIdle(); }
 
 void Interpreter3D::RegisterExtensions() {
   RegisterCommands(*this, DirDateCommands());
+  RegisterCommands(*this, KeyCommands());
   RegisterCommands(*this, Object3DCommands());
 }
 

@@ -19,6 +19,9 @@ class Interpreter3D : public ScriptInterpreter {
   ~Interpreter3D() override;
 
   [[noreturn]] void ReportError(std::string_view message) override;
+  // The window stays open after an error, to show the next run (--watch); the report goes
+  // to the console all the same.
+  void KeepGraphicsOnError() { keepGraphics_ = true; }
   void RegisterExtensions() override;
 
   ObjectTable objects{"OBJ"};
@@ -29,6 +32,9 @@ class Interpreter3D : public ScriptInterpreter {
  protected:
   // Keeps a window responsive while a script computes without drawing.
   void Idle() override;
+
+ private:
+  bool keepGraphics_ = false;
 };
 
 // The one interpreter, for the 3-D command callbacks (they take no parameters).

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/console_keys.h"
 #include "base/exit.h"
+#include "base/keyboard.h"
 #include "base/textfile.h"
 #include "base/waits.h"
 #include "screen/graphics.h"
@@ -66,6 +68,9 @@ void AnnounceKeyWait() {
 
 void WaitForKey() {
   TextFile::FlushAll();
+  // The rest of a key the script read half (chr(0) without its scan code) is no new key.
+  if (KeySource* keys = InstalledKeySource(); keys != nullptr && keys->TakeHeldKey()) return;
+  UseLineTerminal();
   AnnounceKeyWait();
   if (WindowWaitKey()) return;
   if (isatty(STDIN_FILENO))

@@ -60,6 +60,24 @@ void AwaitInput(int descriptor) {
   }
 }
 
+bool AwaitInputFor(int descriptor, std::chrono::milliseconds limit) {
+  const auto wakeAt = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    pollfd input{descriptor, POLLIN, 0};
+    const timespec left = TimeLeft(wakeAt);
+    const int ready = PollWatchingSignals(&input, 1, &left);
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+bool InputReady(std::FILE* stream) {
+  if (HasBufferedInput(stream) || std::feof(stream)) return true;
+  pollfd input{fileno(stream), POLLIN, 0};
+  const timespec now{0, 0};
+  return PollWatchingSignals(&input, 1, &now) > 0;
+}
+
 void SleepUntil(std::chrono::steady_clock::time_point wakeAt) {
   for (;;) {
     const timespec left = TimeLeft(wakeAt);

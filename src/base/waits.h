@@ -11,6 +11,13 @@ namespace vortan {
 // Returns once the descriptor has something to read (data, its end or an error).
 void AwaitInput(int descriptor);
 
+// Returns once the descriptor has something to read, true, or after the time given, false.
+bool AwaitInputFor(int descriptor, std::chrono::milliseconds limit);
+
+// True when reading a byte of the stream would not wait: its buffer holds one, or the
+// descriptor has data, its end or an error to give.
+bool InputReady(std::FILE* stream);
+
 // Returns at the given time.
 void SleepUntil(std::chrono::steady_clock::time_point wakeAt);
 
