@@ -9,6 +9,8 @@
 
 #include "anim3d/projection.h"
 #include "app/file_watch.h"
+#include "app/run_keys.h"
+#include "base/console_keys.h"
 #include "base/diagnostic.h"
 #include "base/exit.h"
 #include "base/script_files.h"
@@ -75,6 +77,7 @@ void StartAfresh(const StartDirectory& start, const WatchedRun& watched) {
   StartLibrariesAfresh();
   PerspectiveOn = false;
   RestartGraphics();
+  InstallRunKeyboard();  // no key read half by the last run is left over
   if (watched.prepare) watched.prepare();
 }
 
@@ -93,6 +96,7 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
     }
   });
   outcome.code = RunCaught([&watched, &outcome] { watched.run(outcome.loaded); });
+  UseLineTerminal();  // what is typed between runs is echoed as usual
   ObserveDiagnostics({});
   ObserveObjectLoads({});
   const bool keep = outcome.loaded && outcome.code != kRestartRunCode;

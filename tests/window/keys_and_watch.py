@@ -151,7 +151,18 @@ def watch_in_the_window(session):
     return problems
 
 
-CASES = [keys_from_the_window, window_closed_while_readkey_waits, watch_in_the_window]
+def window_closed_while_watching(session):
+    session.write("s.anx", SAYS % "first")
+    session.start(["--watch"], "s.anx")
+    watching = "s.anx - watching for changes"
+    wait_for(lambda: session.title() == watching, "title %r" % watching)
+    session.xdotool("windowclose", window_of(session.program.pid, session.env))
+    code = session.end()
+    return [] if code == 130 else ["exit code %d, expected 130\n" % code]
+
+
+CASES = [keys_from_the_window, window_closed_while_readkey_waits, watch_in_the_window,
+         window_closed_while_watching]
 BINARY = None
 
 
