@@ -16,6 +16,7 @@
 #include "base/script_files.h"
 #include "base/textfile.h"
 #include "builtins/libraries.h"
+#include "command/contract.h"
 #include "screen/graphics.h"
 #include "screen/recorder.h"
 #include "screen/snapshot.h"
@@ -74,6 +75,7 @@ std::string OutcomeTitle(const std::string& scriptFile, const RunOutcome& outcom
 void StartAfresh(const StartDirectory& start, const WatchedRun& watched) {
   start.GoBack();
   TextFile::StartAfresh();
+  StartCallContractAfresh();
   StartLibrariesAfresh();
   PerspectiveOn = false;
   RestartGraphics();

@@ -95,10 +95,14 @@ char ConsoleKeys::ReadKey() {
   return key;
 }
 
+// Bytes already in the stream's buffer (keyPressed reads ahead there) are out of reach of a
+// wait that reads the terminal itself.
 bool ConsoleKeys::TakeHeldKey() {
-  if (held_.empty()) return false;
-  held_.pop_front();
-  return true;
+  if (!held_.empty()) {
+    held_.pop_front();
+    return true;
+  }
+  return HasBufferedInput(stdin) && ReadByte(stdin) != EOF;
 }
 
 bool ConsoleKeys::ReadOneKey() {

@@ -49,8 +49,9 @@ class KeySource {
   // another key (input at its end) returns chr(0) at once.
   virtual char ReadKey() = 0;
 
-  // Takes the rest of a key that has been half read (the scan code after chr(0)), so that
-  // the wait at the end of the run does not stop at it; true when there was one.
+  // Takes a key that has already been read ahead from the keyboard but not by the script
+  // (the scan code after a chr(0) the script read, a byte keyPressed looked at), for the
+  // wait at the end of the run, which would not see it; true when there was one.
   virtual bool TakeHeldKey() { return false; }
 };
 

@@ -40,6 +40,8 @@ timespec TimeLeft(std::chrono::steady_clock::time_point wakeAt) {
                   static_cast<long>(left.count() % 1'000'000'000)};
 }
 
+}  // namespace
+
 // glibc keeps a stream's unread bytes between these two pointers (an ungetc of the byte just
 // read only steps back within them). Elsewhere the buffer cannot be seen: the read then
 // relies on the signal interrupting it.
@@ -51,8 +53,6 @@ bool HasBufferedInput(std::FILE* stream) {
   return true;
 #endif
 }
-
-}  // namespace
 
 void AwaitInput(int descriptor) {
   pollfd input{descriptor, POLLIN, 0};

@@ -52,7 +52,7 @@ class DrawingDevice {
   virtual bool Pump() { return true; }
 
   // Shows the picture and waits for a key press in the window or for the window to be
-  // closed; a key pressed earlier and not yet read counts. Returns false at once when there
+  // closed; keys pressed earlier and not read are dropped. Returns false at once when there
   // is no window to wait in.
   virtual bool WaitKey() { return false; }
 

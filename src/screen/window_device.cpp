@@ -255,10 +255,9 @@ bool WindowDevice::Pump() {
 bool WindowDevice::WaitKey() {
   if (window_ == nullptr) return false;
   Present();
-  if (!keys_.empty()) {
-    keys_.pop_front();
-    return true;
-  }
+  // The last picture stays until a key is pressed once it is shown: keys pressed while the
+  // script ran and not read by it do not count.
+  keys_.clear();
   SDL_Event event;
   for (;;) {
     PollStopSignals();

@@ -74,6 +74,31 @@ class TerminalKeysTest(ScratchDirTest):
                 self.assertEqual(self.wait_for_end(proc), code)
                 self.assertEqual(termios.tcgetattr(terminal), settings)
 
+    def test_the_final_wait_takes_a_key_the_script_left(self):
+        # A key the program has read ahead but the script has not taken is the key the wait
+        # at the end takes: a character keyPressed looked at, the code after a chr(0).
+        cases = {"looked at": ("WHILE NOT keyPressed WEND", b"a"),
+                 "half read": ("k := readKey", b"\x1b[A")}
+        for name, (statement, typed) in cases.items():
+            with self.subTest(key=name):
+                self.setUp()
+                self.write("left.anx", """PROCEDURE main
+  VAR k : STRING; ready : TEXT = 'ready.txt' ENDVAR
+  IF keyPressed THEN WRITELN('a key before any was typed') ENDIF
+  rewrite(ready) WRITELN(ready, 'ready') close(ready)
+  %s
+  WRITELN('done')
+ENDPROC
+""" % statement)
+                controller, terminal = self.open_terminal()
+                settings = termios.tcgetattr(terminal)
+                proc = self.start(["left.anx"], stdin=terminal)
+                self.wait_for_file(proc, "ready.txt")
+                os.write(controller, typed)
+                self.assertEqual(self.wait_for_end(proc), 0)
+                self.assertEqual(proc.stdout.read(), b"done\n")
+                self.assertEqual(termios.tcgetattr(terminal), settings)
+
     def test_readln_after_readkey_edits_the_line(self):
         # After readKey the terminal is in raw mode; READLN must get the line as edited
         # (the mistyped x erased), which only line mode does.
