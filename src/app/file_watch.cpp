@@ -44,7 +44,6 @@ FileWatch::FileWatch() : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (descriptor_ < 0) return;
   fcntl(descriptor_, F_SETOWN, getpid());
   fcntl(descriptor_, F_SETSIG, kRestartSignal);
-  SignalChanges(true);
 }
 
 FileWatch::~FileWatch() {

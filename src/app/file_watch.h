@@ -1,6 +1,6 @@
 // Watches the files a run read (the script and the .M3D files it loaded) with inotify. While
-// signalling is on, a change raises the restart signal of base/exit, so that the run in
-// progress ends wherever it is, waits included.
+// signalling is on (it starts off), a change raises the restart signal of base/exit, so that
+// the run in progress ends wherever it is, waits included.
 #pragma once
 
 #include <chrono>
@@ -12,7 +12,6 @@ namespace vortan {
 
 class FileWatch {
  public:
-  // Signalling starts on.
   FileWatch();
   ~FileWatch();
   FileWatch(const FileWatch&) = delete;

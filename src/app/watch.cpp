@@ -97,17 +97,26 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
       outcome.headline = DiagnosticHeadline(d);
     }
   });
+  files.SignalChanges(true);
   outcome.code = RunCaught([&watched, &outcome] { watched.run(outcome.loaded); });
+  // From here on a change is only noted: the events say so once the pictures are written.
+  files.SignalChanges(false);
   UseLineTerminal();  // what is typed between runs is echoed as usual
   ObserveDiagnostics({});
   ObserveObjectLoads({});
   const bool keep = outcome.loaded && outcome.code != kRestartRunCode;
-  if (recording) recording->Finish(keep);
-  if (keep && !options.snapshotFile.empty()) {
-    WriteSnapshot(options.snapshotFile, FailureOf(options.snapshotFile));
-  }
-  // Whoever sees the run's last words on the console finds its files and pictures complete.
-  TextFile::CloseAll();
+  // A restart asked for just before signalling stopped must not cut the pictures short; a
+  // stop signal while they are written ends the program once they are done with.
+  TakeRestartRequest();
+  const int afterwards = RunCaught([&recording, &options, keep] {
+    if (recording) recording->Finish(keep);
+    if (keep && !options.snapshotFile.empty()) {
+      WriteSnapshot(options.snapshotFile, FailureOf(options.snapshotFile));
+    }
+    // Whoever sees the run's last words on the console finds its files and pictures complete.
+    TextFile::CloseAll();
+  });
+  if (EndsTheProgram(afterwards)) outcome.code = afterwards;
   return outcome;
 }
 
@@ -117,16 +126,15 @@ void RunWatching(const WatchedRun& watched) {
   InstallRestartSignal();
   const StartDirectory start;
   for (bool firstRun = true;; firstRun = false) {
+    if (!firstRun) StartAfresh(start, watched);
+    // Made anew for every run: an editor's save may have replaced the files watched before.
     auto files = std::make_unique<FileWatch>();
     if (firstRun && !files->Usable()) {
       std::perror("vortan: --watch: cannot watch files for changes");
     }
     files->Add(watched.scriptFile);
-    if (!firstRun) StartAfresh(start, watched);
     const RunOutcome outcome = RunOnce(watched, *files);
     if (EndsTheProgram(outcome.code)) Terminate(outcome.code);
-    files->SignalChanges(false);
-    TakeRestartRequest();  // the events themselves say whether a watched file changed
     const bool changed = files->TakeChanges() || outcome.code == kRestartRunCode;
     TextFile::FlushAll();
     if (outcome.code == kRestartRunCode) {
