@@ -68,7 +68,9 @@ void AnnounceKeyWait() {
 
 void WaitForKey() {
   TextFile::FlushAll();
-  // The rest of a key the script read half (chr(0) without its scan code) is no new key.
+  // A key read ahead but left by the script (a byte keyPressed looked at, the code after a
+  // chr(0)) is the next key; the terminal wait below reads the terminal itself and would
+  // not see it.
   if (KeySource* keys = InstalledKeySource(); keys != nullptr && keys->TakeHeldKey()) return;
   UseLineTerminal();
   AnnounceKeyWait();
