@@ -16,15 +16,20 @@ Interpreter3D::~Interpreter3D() {
 
 // The report goes to the text screen, so graphics must be closed before it is printed.
 void Interpreter3D::ReportError(std::string_view message) {
-  CloseGraph();
+  if (!keepGraphics_) CloseGraph();
   ScriptInterpreter::ReportError(message);
 }
 
 void Interpreter3D::Idle() { GraphicsIdle(); }
 
+std::vector<std::span<const CommandSpec>> AllCommandTables() {
+  return {MathStringCommands(), DirDateCommands(), KeyCommands(), Object3DCommands()};
+}
+
+// The first table is the interpreter's own, given to it at construction.
 void Interpreter3D::RegisterExtensions() {
-  RegisterCommands(*this, DirDateCommands());
-  RegisterCommands(*this, Object3DCommands());
+  const auto tables = AllCommandTables();
+  for (size_t t = 1; t < tables.size(); ++t) RegisterCommands(*this, tables[t]);
 }
 
 }  // namespace vortan

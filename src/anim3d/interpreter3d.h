@@ -20,6 +20,9 @@ class Interpreter3D : public ScriptInterpreter {
   ~Interpreter3D() override;
 
   [[noreturn]] void ReportError(std::string_view message) override;
+  // The window stays open after an error, to show the next run (--watch); the report goes
+  // to the console all the same.
+  void KeepGraphicsOnError() { keepGraphics_ = true; }
   void RegisterExtensions() override;
 
   ObjectTable objects{"OBJ"};
@@ -32,6 +35,9 @@ class Interpreter3D : public ScriptInterpreter {
  protected:
   // Keeps a window responsive while a script computes without drawing.
   void Idle() override;
+
+ private:
+  bool keepGraphics_ = false;
 };
 
 // The one interpreter, for the 3-D command callbacks (they take no parameters).
@@ -39,5 +45,9 @@ extern Interpreter3D* CurrentInterpreter;
 
 // The 3-D commands, in the order they are registered.
 std::span<const CommandSpec> Object3DCommands();
+
+// Every table of built-in commands the program registers, in registration order: the one
+// place that lists them, for the interpreter, the checker and the documentation's index.
+std::vector<std::span<const CommandSpec>> AllCommandTables();
 
 }  // namespace vortan

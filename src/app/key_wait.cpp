@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/console_keys.h"
 #include "base/exit.h"
+#include "base/keyboard.h"
 #include "base/textfile.h"
 #include "base/waits.h"
 #include "screen/graphics.h"
@@ -66,6 +68,11 @@ void AnnounceKeyWait() {
 
 void WaitForKey() {
   TextFile::FlushAll();
+  // A key read ahead but left by the script (a byte keyPressed looked at, the code after a
+  // chr(0)) is the next key; the terminal wait below reads the terminal itself and would
+  // not see it.
+  if (KeySource* keys = InstalledKeySource(); keys != nullptr && keys->TakeHeldKey()) return;
+  UseLineTerminal();
   AnnounceKeyWait();
   if (WindowWaitKey()) return;
   if (isatty(STDIN_FILENO))

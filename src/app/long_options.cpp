@@ -109,6 +109,11 @@ constexpr LongOption kLongOptions[] = {
        o.traceStatements = true;
        return true;
      }},
+    {"watch", OptionValue::kNone,
+     [](RunOptions& o, std::string_view) {
+       o.watch = true;
+       return true;
+     }},
 };
 
 const LongOption* FindLongOption(std::string_view name) {

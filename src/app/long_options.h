@@ -28,6 +28,7 @@ struct RunOptions {
   bool traceStatements = false;   // each statement run is shown on standard error
   bool sandbox = false;           // keep the script's file work inside one directory
   std::string sandboxDirectory;  // that directory; empty: the script's folder
+  bool watch = false;             // run again whenever the script or its objects change
 };
 
 enum class LongOptionResult {

@@ -17,8 +17,10 @@
 #include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
+#include "app/run_keys.h"
 #include "app/same_file.h"
 #include "app/usage.h"
+#include "app/watch.h"
 #include "base/exit.h"
 #include "base/script_files.h"
 #include "base/stack_room.h"
@@ -154,18 +156,31 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
   }
 }
 
-// An error in the script ends the program from inside the interpreter and never returns here.
+// An error in the script ends the run from inside the interpreter and never returns here.
+// Run after run (--watch) the window stays open, errors included, and no key is awaited.
 void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
   if (options.warnings) WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->TraceStatements(options.traceStatements);
   interpreter->objectLookup = {ScriptFolderElsewhere(fileName), options.warnings, fileName};
+  if (options.watch) interpreter->KeepGraphicsOnError();
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
   // A signal that came during the last statements ends the run as one that came earlier.
   PollStopSignals();
-  if (options.waitForKey) WaitForKey();
+  if (options.waitForKey && !options.watch) WaitForKey();
+}
+
+[[noreturn]] void WatchScript(const CommandLine& commandLine) {
+  WatchedRun watched;
+  watched.scriptFile = commandLine.fileName;
+  watched.options = &commandLine.options;
+  watched.prepare = [&commandLine] { StartSandbox(commandLine); };
+  watched.run = [&commandLine](bool& loaded) {
+    RunScript(commandLine.fileName, commandLine.options, loaded);
+  };
+  RunWatching(watched);
 }
 
 }  // namespace
@@ -190,6 +205,8 @@ int RunProgram(int argc, char** argv) {
     SetScriptTitle(commandLine.fileName);
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
+    InstallRunKeyboard();
+    if (options.watch) WatchScript(commandLine);
     StartPictureFiles(options, scriptLoaded, writeFailed);
     RunScript(commandLine.fileName, options, scriptLoaded);
     Terminate(0);

@@ -42,10 +42,27 @@ std::string FormatDiagnostic(const Diagnostic& d) {
   return text;
 }
 
+namespace {
+std::function<void(const Diagnostic&)>& DiagnosticObserver() {
+  static std::function<void(const Diagnostic&)> observer;
+  return observer;
+}
+}  // namespace
+
 void PrintDiagnostic(const Diagnostic& d) {
   const std::string text = FormatDiagnostic(d);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
+  if (const auto& observer = DiagnosticObserver()) observer(d);
+}
+
+void ObserveDiagnostics(std::function<void(const Diagnostic&)> observer) {
+  DiagnosticObserver() = std::move(observer);
+}
+
+std::string DiagnosticHeadline(const Diagnostic& d) {
+  const std::string text = FormatDiagnostic(d);
+  return text.substr(0, text.find('\n'));
 }
 
 }  // namespace vortan

@@ -4,6 +4,7 @@
 // Standard output never carries them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,12 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic);
 
 // Writes it to standard error at once.
 void PrintDiagnostic(const Diagnostic& diagnostic);
+
+// Shown each diagnostic printed from now on (--watch puts an error in the window's title);
+// an empty function stops it.
+void ObserveDiagnostics(std::function<void(const Diagnostic&)> observer);
+
+// The first line of the report: "FILE:LINE:COLUMN: error: MESSAGE".
+std::string DiagnosticHeadline(const Diagnostic& diagnostic);
 
 }  // namespace vortan

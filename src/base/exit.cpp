@@ -37,6 +37,9 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 void NoteStopSignal(int number) { stopSignal = number; }
 
+volatile std::sig_atomic_t restartRequested = 0;
+void NoteRestartRequest(int) { restartRequested = 1; }
+
 // Written once, when the handlers are installed.
 sigset_t caughtSignals;
 }  // namespace
@@ -57,9 +60,24 @@ void InstallStopSignals() {
 
 void PollStopSignals() {
   if (stopSignal != 0) Terminate(ExitCodeOfSignal(stopSignal));
+  if (restartRequested != 0) Terminate(kRestartRunCode);
 }
 
-bool StopSignalNoted() { return stopSignal != 0; }
+bool StopSignalNoted() { return stopSignal != 0 || restartRequested != 0; }
+
+void InstallRestartSignal() {
+  struct sigaction action = {};
+  action.sa_handler = NoteRestartRequest;  // no SA_RESTART, as for the stop signals
+  sigemptyset(&action.sa_mask);
+  sigaction(kRestartSignal, &action, nullptr);
+  sigaddset(&caughtSignals, kRestartSignal);
+}
+
+bool TakeRestartRequest() {
+  const bool requested = restartRequested != 0;
+  restartRequested = 0;
+  return requested;
+}
 
 const sigset_t& CaughtStopSignals() { return caughtSignals; }
 
@@ -106,8 +124,7 @@ void RunTimeError(RunTimeFault fault) {
   Terminate(number);
 }
 
-int RunGuarded(const std::function<void()>& body) {
-  int code = 0;
+int RunCaught(const std::function<void()>& body) {
   try {
     try {
       body();
@@ -119,8 +136,13 @@ int RunGuarded(const std::function<void()>& body) {
       RunTimeError(RunTimeFault::kUnhandledFault);
     }
   } catch (const ProgramExit& e) {
-    code = e.code;
+    return e.code;
   }
+  return 0;
+}
+
+int RunGuarded(const std::function<void()>& body) {
+  const int code = RunCaught(body);
   RunExitHooks();
   return code;
 }

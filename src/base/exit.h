@@ -55,8 +55,19 @@ inline constexpr int kStopSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPI
 constexpr int ExitCodeOfSignal(int number) { return 128 + number; }
 
 void InstallStopSignals();
+// Ends the run when a stop signal has come (or a restart has been asked for, below).
 void PollStopSignals();
 bool StopSignalNoted();
+
+// Running again (--watch): the signal that asks the run in progress to stop so that it can
+// start again. Once InstallRestartSignal has run, its arrival ends the run the way a stop
+// signal does, waits included, but through Terminate with kRestartRunCode, which the caller
+// that runs again catches.
+inline constexpr int kRestartSignal = SIGIO;
+inline constexpr int kRestartRunCode = -1;
+void InstallRestartSignal();
+// Whether a restart was asked for since the last call; the request is cleared.
+bool TakeRestartRequest();
 // The signals whose arrival is being noted (those installed and not ignored).
 const sigset_t& CaughtStopSignals();
 
@@ -69,5 +80,9 @@ const sigset_t& CaughtStopSignals();
 // Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
 // (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
 int RunGuarded(const std::function<void()>& body);
+
+// The same without running the exit hooks: for one run of several (--watch). 0 when body
+// returns.
+int RunCaught(const std::function<void()>& body);
 
 }  // namespace vortan

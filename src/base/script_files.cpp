@@ -33,14 +33,42 @@ void InstallSandbox(std::unique_ptr<Sandbox> sandbox) { Installed() = std::move(
 
 Sandbox* InstalledSandbox() { return Installed().get(); }
 
-std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
-                          SandboxOperation operation) {
+namespace {
+std::function<void(const std::string&)>& ObjectLoadObserver() {
+  static std::function<void(const std::string&)> observer;
+  return observer;
+}
+
+// The name is taken from the script's current directory at the time of the load.
+void TellObjectLoaded(const std::string& systemName) {
+  const auto& observer = ObjectLoadObserver();
+  if (!observer) return;
+  if (!systemName.empty() && systemName.front() == '/') return observer(systemName);
+  observer(ScriptCurrentDirectory() + "/" + systemName);
+}
+
+std::FILE* OpenFileOfScript(const std::string& name, const char* fopen_mode,
+                            SandboxOperation operation) {
   if (Sandbox* sandbox = InstalledSandbox()) {
     return sandbox->OpenFile(SystemName(name), fopen_mode, operation);
   }
   // A FIFO that never gets its other end must not keep a stop signal from ending the run.
   if (std::string_view(fopen_mode) == "r") return OpenForReading(name.c_str());
   return OpenForWriting(name.c_str(), fopen_mode);
+}
+}  // namespace
+
+void ObserveObjectLoads(std::function<void(const std::string& path)> observer) {
+  ObjectLoadObserver() = std::move(observer);
+}
+
+std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
+                          SandboxOperation operation) {
+  std::FILE* file = OpenFileOfScript(name, fopen_mode, operation);
+  if (file != nullptr && operation == SandboxOperation::kLoadObject) {
+    TellObjectLoaded(SystemName(name));
+  }
+  return file;
 }
 
 int ChangeScriptDirectory(const std::string& path) {

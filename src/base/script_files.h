@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ Sandbox* InstalledSandbox();
 // As fopen; nullptr with errno set on failure.
 std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
                           SandboxOperation operation);
+
+// Told the full path of each object file a script opens to load (for --watch); an empty
+// function stops it.
+void ObserveObjectLoads(std::function<void(const std::string& path)> observer);
 
 // Each returns 0 or the system's error code.
 int ChangeScriptDirectory(const std::string& path);

@@ -13,6 +13,7 @@
 #include "base/decimal_text.h"
 #include "base/exit.h"
 #include "base/script_files.h"
+#include "base/console_keys.h"
 #include "base/waits.h"
 
 namespace vortan {
@@ -279,8 +280,12 @@ struct TextFile::Impl {
       SetPending(code, name);
       return false;
     }
-    // A prompt written just before must be visible while the user types the answer.
-    if (stream == stdin) std::fflush(stdout);
+    // A prompt written just before must be visible while the user types the answer, and a
+    // terminal that readKey left in raw mode must echo and edit the line again.
+    if (stream == stdin) {
+      std::fflush(stdout);
+      UseLineTerminal();
+    }
     return true;
   }
 
@@ -468,6 +473,12 @@ void TextFile::CloseAll() {
   std::vector<TextFile*> files(OpenFiles().begin(), OpenFiles().end());
   for (TextFile* file : files) file->impl_->CloseStream();
   std::fflush(stdout);
+}
+
+void TextFile::StartAfresh() {
+  CloseAll();
+  pending_io_result = kIoOk;
+  pending_told = false;
 }
 
 int PendingIoResult() { return pending_io_result; }

@@ -64,6 +64,8 @@ class TextFile {
   static void FlushAll();
   // Flushes and closes every open file; the exit path calls it.
   static void CloseAll();
+  // Closes every open file and forgets a pending I/O result, for a new run.
+  static void StartAfresh();
 
  private:
   struct Impl;

@@ -40,6 +40,8 @@ timespec TimeLeft(std::chrono::steady_clock::time_point wakeAt) {
                   static_cast<long>(left.count() % 1'000'000'000)};
 }
 
+}  // namespace
+
 // glibc keeps a stream's unread bytes between these two pointers (an ungetc of the byte just
 // read only steps back within them). Elsewhere the buffer cannot be seen: the read then
 // relies on the signal interrupting it.
@@ -52,12 +54,28 @@ bool HasBufferedInput(std::FILE* stream) {
 #endif
 }
 
-}  // namespace
-
 void AwaitInput(int descriptor) {
   pollfd input{descriptor, POLLIN, 0};
   while (PollWatchingSignals(&input, 1, nullptr) < 0 && errno == EINTR) {
   }
+}
+
+bool AwaitInputFor(int descriptor, std::chrono::milliseconds limit) {
+  const auto wakeAt = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    pollfd input{descriptor, POLLIN, 0};
+    const timespec left = TimeLeft(wakeAt);
+    const int ready = PollWatchingSignals(&input, 1, &left);
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+bool InputReady(std::FILE* stream) {
+  if (HasBufferedInput(stream) || std::feof(stream)) return true;
+  pollfd input{fileno(stream), POLLIN, 0};
+  const timespec now{0, 0};
+  return PollWatchingSignals(&input, 1, &now) > 0;
 }
 
 void SleepUntil(std::chrono::steady_clock::time_point wakeAt) {

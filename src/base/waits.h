@@ -11,6 +11,16 @@ namespace vortan {
 // Returns once the descriptor has something to read (data, its end or an error).
 void AwaitInput(int descriptor);
 
+// Returns once the descriptor has something to read, true, or after the time given, false.
+bool AwaitInputFor(int descriptor, std::chrono::milliseconds limit);
+
+// True when the stream's own buffer holds unread bytes (true where that cannot be seen).
+bool HasBufferedInput(std::FILE* stream);
+
+// True when reading a byte of the stream would not wait: its buffer holds one, or the
+// descriptor has data, its end or an error to give.
+bool InputReady(std::FILE* stream);
+
 // Returns at the given time.
 void SleepUntil(std::chrono::steady_clock::time_point wakeAt);
 

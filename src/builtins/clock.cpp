@@ -28,6 +28,8 @@ LocalMs ClockTime() { return HostLocalTime() + clockOffset; }
 
 }  // namespace
 
+void ResetClock() { clockOffset = milliseconds{0}; }
+
 ClockReading ReadClock() {
   const LocalMs now = ClockTime();
   const auto date = std::chrono::floor<days>(now);

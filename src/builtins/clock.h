@@ -20,6 +20,9 @@ struct ClockReading {
 // The local date and time of the run's clock.
 ClockReading ReadClock();
 
+// The run's clock is the host's again.
+void ResetClock();
+
 // Set the date or the time of day and keep the other part; an invalid value changes nothing.
 void SetClockDate(int year, int month, int day);
 void SetClockTime(int hour, int minute, int second, int hundredths);

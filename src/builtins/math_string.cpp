@@ -13,6 +13,7 @@
 #include "base/decimal_text.h"
 #include "base/float48.h"
 #include "builtins/libraries.h"
+#include "builtins/clock.h"
 #include "builtins/memory.h"
 
 namespace vortan {
@@ -180,6 +181,12 @@ void GetMem() {
 void FreeMem() { ReleaseBlock(ArgPointer(0), BlockSize(ArgLongint(1))) ? Succeed() : Fail(); }
 
 }  // namespace
+
+void StartLibrariesAfresh() {
+  randomSeed = 0;
+  ReleaseAllBlocks();
+  ResetClock();
+}
 
 std::span<const CommandSpec> MathStringCommands() {
   static const std::vector<CommandSpec> table = {

@@ -39,9 +39,7 @@ bool IsTypeWord(int16_t code) {
 }  // namespace
 
 Catalogue::Catalogue(const ScriptText& script) {
-  AddCommands(arities_, MathStringCommands());
-  AddCommands(arities_, DirDateCommands());
-  AddCommands(arities_, Object3DCommands());
+  for (std::span<const CommandSpec> table : AllCommandTables()) AddCommands(arities_, table);
   for (const SystemProcArity& p : kSystemProcArities) arities_[p.name] = Arity{p.least, p.most, 0};
   // A later routine of the same name replaces an earlier one, and any built-in.
   size_t next = 0;

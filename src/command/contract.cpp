@@ -34,6 +34,12 @@ ArgumentList* ArgList = &noArguments;
 ResultSlots ResultArea;
 bool CallSucceeded = true;
 
+void StartCallContractAfresh() {
+  ArgList = &noArguments;
+  ResultArea = ResultSlots{};
+  CallSucceeded = true;
+}
+
 double ArgReal(int i) { return Read<Float48>(i).ToDouble(); }
 int16_t ArgInteger(int i) { return Read<int16_t>(i); }
 uint16_t ArgWord(int i) { return Read<uint16_t>(i); }

@@ -50,6 +50,10 @@ extern ArgumentList* ArgList;
 extern ResultSlots ResultArea;
 extern bool CallSucceeded;
 
+// No argument list and empty result slots, as at the start: a run that was cut short in
+// the middle of a call (--watch) leaves ArgList pointing into its interpreter, which is gone.
+void StartCallContractAfresh();
+
 // Typed access to argument i (0-based) for callbacks.
 double ArgReal(int i);
 int16_t ArgInteger(int i);

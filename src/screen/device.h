@@ -3,6 +3,7 @@
 // stay responsive while a script runs.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace vortan {
@@ -22,6 +23,10 @@ class DrawingDevice {
 
   virtual int MaxX() const = 0;
   virtual int MaxY() const = 0;
+
+  // Clears the picture, makes the highest colour current and forgets keys not yet read,
+  // for a new run on a device that stays on (a window stays open).
+  virtual void Restart() = 0;
 
   // Harmless when the device is not active; the picture stays readable afterwards.
   virtual void Close() = 0;
@@ -47,8 +52,14 @@ class DrawingDevice {
   virtual bool Pump() { return true; }
 
   // Shows the picture and waits for a key press in the window or for the window to be
-  // closed. Returns false at once when there is no window to wait in.
+  // closed; keys pressed earlier and not read are dropped. Returns false at once when there
+  // is no window to wait in.
   virtual bool WaitKey() { return false; }
+
+  // Keys pressed in the window and not yet read, as base/keyboard.h describes them.
+  virtual bool KeyWaiting() const { return false; }
+  // The next key, waiting for one; nothing when the window was closed (or there is none).
+  virtual std::optional<char> ReadKey() { return std::nullopt; }
 };
 
 }  // namespace vortan

@@ -210,6 +210,18 @@ void SetScriptTitle(const std::string& scriptName) {
   if (device) device->SetTitle(TitleWith("Vortan"));
 }
 
+void ShowWindowTitle(const std::string& title) {
+  if (windowOpen) device->SetTitle(title);
+}
+
+void RestartGraphics() {
+  if (!active) return;
+  device->Restart();
+  frames = FrameState{};
+  pacing.due = PacingClock::time_point{};
+  device->SetTitle(TitleWith("Vortan"));
+}
+
 void ShowKeyWaitTitle() {
   if (windowOpen) device->SetTitle(TitleWith("Press a key"));
 }
@@ -217,6 +229,20 @@ void ShowKeyWaitTitle() {
 bool WindowIsOpen() { return windowOpen; }
 
 bool WindowWaitKey() { return windowOpen && device->WaitKey(); }
+
+bool WindowKeyWaiting() {
+  if (!windowOpen) return false;
+  PumpWindowEvents();
+  return device->KeyWaiting();
+}
+
+char WindowReadKey() {
+  if (!windowOpen) return '\0';
+  std::fflush(stdout);  // what the script wrote is seen while it waits for the key
+  const std::optional<char> key = device->ReadKey();
+  if (!key) Terminate(kClosedByUserExitCode);
+  return *key;
+}
 
 const uint8_t* ScreenPixels() { return device ? device->Pixels().Data() : nullptr; }
 

@@ -48,10 +48,22 @@ bool WindowIsOpen();
 // Without a window: returns false at once.
 bool WindowWaitKey();
 
+// Keys pressed in the window (see base/keyboard.h), while one is open. WindowKeyWaiting
+// never waits; WindowReadKey waits for a key, and when the window is closed meanwhile it
+// ends the run as closing it always does.
+bool WindowKeyWaiting();
+char WindowReadKey();
+
+// A new run on the same screen (--watch): the picture is cleared, the colour is the highest
+// again, frames start afresh and keys not yet read are forgotten; a window stays open.
+void RestartGraphics();
+
 // The window's title names what runs in it: "NAME - Vortan", and while the final key wait
 // lasts "NAME - Press a key". Kept for a window that a later start-up opens.
 void SetScriptTitle(const std::string& scriptName);
 void ShowKeyWaitTitle();
+// The window's title as given (--watch says in it how the last run ended).
+void ShowWindowTitle(const std::string& title);
 
 // The pixels of the screen as palette indices, row by row (for snapshots and tests).
 const uint8_t* ScreenPixels();

@@ -13,6 +13,11 @@ int OffscreenDevice::Initialise() {
   return kGraphicsOk;
 }
 
+void OffscreenDevice::Restart() {
+  pixels_.Clear();
+  colour_ = kHighestColour;
+}
+
 std::string OffscreenDevice::ErrorMessage(int code) const {
   return code == kGraphicsOk ? "No error" : "Graphics error " + std::to_string(code);
 }

@@ -18,6 +18,7 @@ class OffscreenDevice : public DrawingDevice {
   int MaxX() const override { return pixels_.Width() - 1; }
   int MaxY() const override { return pixels_.Height() - 1; }
 
+  void Restart() override;
   void Close() override { active_ = false; }
   void SetColour(int colour) override;
   void Line(int x1, int y1, int x2, int y2) override;

@@ -194,44 +194,41 @@ bool GifRecorder::Close() {
   return committed;
 }
 
-namespace {
-
-// One recording in progress: after its first failure it takes no more frames.
-struct Recording {
-  Recording(int width, int height, int delay, WriteFailure failure)
-      : recorder(width, height, delay), onFailure(std::move(failure)) {}
-
-  void Stop() {
-    stopped = true;
-    onFailure(recorder.Error());
+ScreenRecording::ScreenRecording(const std::string& fileName, int fps, WriteFailure onFailure)
+    : recorder_(ScreenMaxX + 1, ScreenMaxY + 1, FrameDelayCentiseconds(fps)),
+      onFailure_(std::move(onFailure)) {
+  if (!recorder_.Open(fileName)) {
+    Stop();
+    return;
   }
+  SetFrameObserver([this] {
+    if (!stopped_ && !recorder_.AddFrame(ScreenPixels())) Stop();
+  });
+}
 
-  GifRecorder recorder;
-  WriteFailure onFailure;
-  bool stopped = false;
-};
+ScreenRecording::~ScreenRecording() {
+  if (!finished_) Finish(false);
+}
 
-}  // namespace
+void ScreenRecording::Stop() {
+  stopped_ = true;
+  onFailure_(recorder_.Error());
+}
+
+void ScreenRecording::Finish(bool keep) {
+  finished_ = true;
+  keep = keep && !stopped_;
+  if (keep) CompleteLastFrame();
+  SetFrameObserver({});
+  if (stopped_) return;
+  if (!keep) return recorder_.Discard();
+  if (!recorder_.Close()) Stop();
+}
 
 void RecordScreen(const std::string& fileName, int fps, PictureWanted wanted,
                   WriteFailure onFailure) {
-  auto recording = std::make_shared<Recording>(ScreenMaxX + 1, ScreenMaxY + 1,
-                                               FrameDelayCentiseconds(fps), std::move(onFailure));
-  if (!recording->recorder.Open(fileName)) {
-    recording->Stop();
-    return;
-  }
-  SetFrameObserver([recording] {
-    if (!recording->stopped && !recording->recorder.AddFrame(ScreenPixels())) recording->Stop();
-  });
-  AddExitHook([recording, wanted = std::move(wanted)] {
-    const bool keep = !recording->stopped && wanted();
-    if (keep) CompleteLastFrame();
-    SetFrameObserver({});
-    if (recording->stopped) return;
-    if (!keep) return recording->recorder.Discard();
-    if (!recording->recorder.Close()) recording->Stop();
-  });
+  auto recording = std::make_shared<ScreenRecording>(fileName, fps, std::move(onFailure));
+  AddExitHook([recording, wanted = std::move(wanted)] { recording->Finish(wanted()); });
 }
 
 }  // namespace vortan

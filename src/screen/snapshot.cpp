@@ -67,12 +67,16 @@ bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int
   return true;
 }
 
+void WriteSnapshot(const std::string& fileName, const WriteFailure& onFailure) {
+  const uint8_t* pixels = ScreenPixels();
+  if (pixels == nullptr) return;
+  std::string reason;
+  if (!WritePng(fileName, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason)) onFailure(reason);
+}
+
 void SnapshotAtExit(const std::string& fileName, PictureWanted wanted, WriteFailure onFailure) {
   AddExitHook([fileName, wanted = std::move(wanted), onFailure = std::move(onFailure)] {
-    const uint8_t* pixels = ScreenPixels();
-    if (pixels == nullptr || !wanted()) return;
-    std::string reason;
-    if (!WritePng(fileName, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason)) onFailure(reason);
+    if (wanted()) WriteSnapshot(fileName, onFailure);
   });
 }
 

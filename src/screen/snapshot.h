@@ -20,6 +20,9 @@ using PictureWanted = std::function<bool()>;
 bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
               std::string& reason);
 
+// Writes the screen as it is now into fileName; a failure goes to onFailure.
+void WriteSnapshot(const std::string& fileName, const WriteFailure& onFailure);
+
 // When the program ends, however it ends, and `wanted` says so then, writes the screen as it
 // is then into fileName. Graphics may be closed by then: the picture stays readable.
 void SnapshotAtExit(const std::string& fileName, PictureWanted wanted, WriteFailure onFailure);

@@ -2,6 +2,7 @@
 
 #include "base/exit.h"
 #include "screen/sdl_library.h"
+#include "screen/window_keys.h"
 #include "screen/x11_watch.h"
 
 #include <strings.h>
@@ -25,6 +26,10 @@ enum WindowError {
 // Waiting for a key wakes up now and then even without events, so that a lost wake-up can
 // never hang the program and a stop signal (Ctrl-C, SIGTERM) ends the wait within this time.
 constexpr int kWaitSliceMs = 100;
+
+// Like a PC's keyboard buffer, keys that the script does not read pile up only so far; a
+// key pressed when it is full is lost.
+constexpr size_t kMostKeysHeld = 64;
 
 uint32_t FrameInterval(int fps) {
   // Rounded up, so that the picture is never shown more often than fps times a second.
@@ -179,6 +184,12 @@ void WindowDevice::Close() {
   OffscreenDevice::Close();
 }
 
+void WindowDevice::Restart() {
+  OffscreenDevice::Restart();
+  keys_.clear();
+  Present();
+}
+
 void WindowDevice::Line(int x1, int y1, int x2, int y2) {
   if (Active()) dirty_ = true;
   OffscreenDevice::Line(x1, y1, x2, y2);
@@ -212,8 +223,17 @@ void WindowDevice::SetTitle(const std::string& title) {
   sdl_->SetWindowTitle(window_, title.c_str());
 }
 
+void WindowDevice::NoteKeys(const std::string& characters) {
+  if (keys_.size() + characters.size() > kMostKeysHeld) return;
+  keys_.insert(keys_.end(), characters.begin(), characters.end());
+}
+
 bool WindowDevice::Handle(const SDL_Event& event) {
   if (IsExposure(event)) dirty_ = true;
+  if (event.type == SDL_KEYDOWN) {
+    NoteKeys(CharactersOfKeyPress(event.key.keysym.sym, event.key.keysym.mod));
+  }
+  if (event.type == SDL_TEXTINPUT) NoteKeys(CharactersOfText(event.text.text));
   if (event.type == SDL_SYSWMEVENT) NoteX11Event(*event.syswm.msg);
   return IsCloseRequest(event) || X11WindowGone();
 }
@@ -235,6 +255,9 @@ bool WindowDevice::Pump() {
 bool WindowDevice::WaitKey() {
   if (window_ == nullptr) return false;
   Present();
+  // The last picture stays until a key is pressed once it is shown: keys pressed while the
+  // script ran and not read by it do not count.
+  keys_.clear();
   SDL_Event event;
   for (;;) {
     PollStopSignals();
@@ -243,6 +266,29 @@ bool WindowDevice::WaitKey() {
     if (event.type == SDL_KEYDOWN || Handle(event)) return true;
     if (dirty_) Present();
   }
+}
+
+bool WindowDevice::WaitForEvents() {
+  PollStopSignals();
+  if (X11WindowGone()) return false;
+  SDL_Event event;
+  if (sdl_->WaitEventTimeout(&event, kWaitSliceMs) == 0) return true;
+  bool closeRequested = Handle(event);
+  while (sdl_->PollEvent(&event)) closeRequested = Handle(event) || closeRequested;
+  if (dirty_) Present();
+  return !closeRequested && !X11WindowGone();
+}
+
+// The picture is shown while the script waits, so that what it drew before is seen.
+std::optional<char> WindowDevice::ReadKey() {
+  if (window_ == nullptr) return std::nullopt;
+  if (keys_.empty()) Present();
+  while (keys_.empty()) {
+    if (!WaitForEvents()) return std::nullopt;
+  }
+  const char key = keys_.front();
+  keys_.pop_front();
+  return key;
 }
 
 }  // namespace vortan

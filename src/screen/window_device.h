@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "screen/offscreen_device.h"
@@ -31,6 +32,7 @@ class WindowDevice : public OffscreenDevice {
   // The windowing system's own description of what went wrong.
   std::string ErrorMessage(int code) const override;
 
+  void Restart() override;
   void Close() override;
   void Line(int x1, int y1, int x2, int y2) override;
 
@@ -39,6 +41,8 @@ class WindowDevice : public OffscreenDevice {
   void SetTitle(const std::string& title) override;
   bool Pump() override;
   bool WaitKey() override;
+  bool KeyWaiting() const override { return !keys_.empty(); }
+  std::optional<char> ReadKey() override;
 
  private:
   int Fail(int code);
@@ -50,6 +54,9 @@ class WindowDevice : public OffscreenDevice {
   // Returns true when the event asks to close the window.
   bool Handle(const SDL_Event& event);
   void UploadPicture();
+  void NoteKeys(const std::string& characters);
+  // Waits a little for events and handles them; false when the window is to close.
+  bool WaitForEvents();
 
   int scale_;
   uint32_t frameIntervalMs_;
@@ -61,6 +68,7 @@ class WindowDevice : public OffscreenDevice {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::deque<char> keys_;  // pressed and not yet read
 };
 
 }  // namespace vortan

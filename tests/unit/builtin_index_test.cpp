@@ -62,9 +62,7 @@ void AddTable(std::map<std::string, Signature>& into, std::span<const CommandSpe
 // enters itself.
 std::map<std::string, Signature> RegisteredBuiltins() {
   std::map<std::string, Signature> builtins;
-  AddTable(builtins, MathStringCommands());
-  AddTable(builtins, DirDateCommands());
-  AddTable(builtins, Object3DCommands());
+  for (std::span<const CommandSpec> table : AllCommandTables()) AddTable(builtins, table);
   Interpreter3D interpreter;
   interpreter.routines.FullScan([&](const RoutineRecord& r) {
     if (r.routineKind != kSystemProc) return;

@@ -24,11 +24,11 @@ syntax keyword vortanIO WRITE WRITELN READ READLN
 " builtins begin
 syntax keyword vortanBuiltin abs append arccos arcsin arctan assign chdir chr close copy cos
 syntax keyword vortanBuiltin cotan dec delete eof exp freemem getdate getdir getmem gettime
-syntax keyword vortanBuiltin gregtojul inc insert jultogreg length ln load3dobject log10 log2
-syntax keyword vortanBuiltin mkdir move3dobject move3dobjectto ord paint3dobject pi pos
-syntax keyword vortanBuiltin position3dobject random reset rewrite rmdir rotate3dobject round
-syntax keyword vortanBuiltin scale3dobject setcolor setdate setperspective settime sin sqr sqrt
-syntax keyword vortanBuiltin str tan trunc val
+syntax keyword vortanBuiltin gregtojul inc insert jultogreg keypressed length ln load3dobject
+syntax keyword vortanBuiltin log10 log2 mkdir move3dobject move3dobjectto ord paint3dobject pi
+syntax keyword vortanBuiltin pos position3dobject random readkey reset rewrite rmdir
+syntax keyword vortanBuiltin rotate3dobject round scale3dobject setcolor setdate setperspective
+syntax keyword vortanBuiltin settime sin sqr sqrt str tan trunc val
 " builtins end
 
 syntax match vortanNumber "\%(^\|[[:space:]()*+,\-/:;\[\]=<>]\)\@<=\d\+\%(\.\d*\)\=\%([eE][+-]\=\d\+\)\="
