@@ -5,7 +5,8 @@
 #   tools/install-deps.sh GROUP... [PACKAGE...]
 #
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
-# tools), fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
+# tools), fuzz (the fuzzing toolchain), web (the browser build: Emscripten and Node.js for the
+# page's bundler), web-test (the browser the playground's tests drive). Any other argument is taken as a Debian package name.
 set -eu
 
 group_packages() {
@@ -14,6 +15,8 @@ group_packages() {
     build) echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
     test)  echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
     fuzz)  echo clang libclang-rt-14-dev ;;
+    web)   echo emscripten nodejs python3 ;;
+    web-test) echo chromium fonts-dejavu-core ;;
     *)     echo "$1" ;;
   esac
 }

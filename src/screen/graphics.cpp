@@ -12,7 +12,21 @@
 #include "screen/frame_pacer.h"
 #include "screen/framebuffer.h"
 #include "screen/offscreen_device.h"
+
+// In the browser the page's canvas is the window.
+#ifdef __EMSCRIPTEN__
+#include "screen/canvas_device.h"
+#else
 #include "screen/window_device.h"
+#endif
+
+namespace vortan {
+#ifdef __EMSCRIPTEN__
+using ShownDevice = CanvasDevice;
+#else
+using ShownDevice = WindowDevice;
+#endif
+}  // namespace vortan
 
 namespace vortan {
 
@@ -156,7 +170,7 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   int code = kGraphicsOk;
   if (tryWindow) {
     code = StartDevice(
-        std::make_unique<WindowDevice>(width, height, settings.scale, kWindowRefreshFps));
+        std::make_unique<ShownDevice>(width, height, settings.scale, kWindowRefreshFps));
     if (code != kGraphicsOk && settings.device == DeviceChoice::kWindow) {
       ReportStartupFailure(code);
     }
