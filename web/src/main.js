@@ -15,6 +15,8 @@ ENDPROC
 const files = new Map(); // object files the script can load, by name
 const screen = new Screen($("screen"));
 const editor = createEditor($("editor"), WELCOME);
+// Reachable from the browser's console and from the page's tests.
+window.vortanEditor = editor;
 let stdoutText = null;
 let stderrText = "";
 let decoders = null;

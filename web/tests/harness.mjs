@@ -4,7 +4,7 @@
 import { createServer } from "node:http";
 import { readFile, mkdtemp, cp, writeFile, rm } from "node:fs/promises";
 import { spawnSync } from "node:child_process";
-import { extname, join, normalize } from "node:path";
+import { basename, extname, join, normalize } from "node:path";
 import { tmpdir } from "node:os";
 import { chromium } from "playwright-core";
 
@@ -78,13 +78,23 @@ export async function openPlayground(browser, url) {
 export async function setScript(page, name, text) {
   await page.fill("#script-name", name);
   await page.evaluate((t) => {
-    const view = document.querySelector("#editor .cm-content").cmView.rootView.view;
+    const view = window.vortanEditor;
     view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: t } });
   }, text);
 }
 
+// Adds object files through the page's file field; waits until the list shows them all.
+export async function addObjects(page, paths) {
+  if (paths.length === 0) return;
+  await page.setInputFiles("#add-files", paths);
+  await page.waitForFunction(
+    (names) => names.every((n) => document.getElementById("files").textContent.includes(n)),
+    paths.map((p) => basename(p).replace(/\.obj$/i, ".M3D").toUpperCase()),
+  );
+}
+
 export async function editorText(page) {
-  return page.evaluate(() => document.querySelector("#editor .cm-content").cmView.rootView.view.state.doc.toString());
+  return page.evaluate(() => window.vortanEditor.state.doc.toString());
 }
 
 // Runs what the page holds and waits for the end of the run. Returns the console, the
