@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps demo-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench web web-serve test-web web-bench
+.PHONY: all deps demo-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench web web-serve test-web web-bench playground-shot
 
 all: build
 
@@ -127,4 +127,9 @@ test-web: web
 # The bench scripts in the page against the native program (see bench/README.md).
 web-bench: web
 	@bash tools/install-deps.sh web-test
-	@$(WEB_TEST_ENV) node web/tests/bench.mjs
+	@$(WEB_TEST_ENV) node web/tools/bench.mjs
+
+# The README's picture of the playground.
+playground-shot: web
+	@bash tools/install-deps.sh web-test
+	@$(WEB_TEST_ENV) node web/tools/screenshot.mjs $(CURDIR)/docs/playground.png

@@ -153,23 +153,38 @@ test("Save picture gives a PNG of the screen", async () => {
 
 // Recordings keep the native recorder's frame rules: the same frames, each 100 / fps
 // centiseconds, a repeated frame merged into a longer one.
+const TURNS_THEN_HOLDS = `PROCEDURE main
+  VAR i : INTEGER ENDVAR
+  IF NOT load3dObject('cube', 'CUBE.M3D', 14) THEN RETURN ENDIF
+  FOR i := 1 TO 12
+    setColor(0)
+    paint3dObject('cube')
+    IF i < 5 THEN rotate3dObject('cube', 'z', 10) ENDIF
+    setColor(14)
+    paint3dObject('cube')
+  ENDFOR
+ENDPROC
+`;
+
 const RECORDED = [
-  { example: "cube", fps: "30" },
-  { example: "two_objects", fps: "0" },
+  { name: "cube.anx", fps: "30" },
+  { name: "two_objects.anx", fps: "0" },
+  { name: "holds.anx", fps: "15", text: TURNS_THEN_HOLDS },
 ];
 
-for (const { example, fps } of RECORDED) {
-  test(`Record at ${fps} frames a second gives ${example}'s frames as the native --record does`, async () => {
+for (const { name, fps, text } of RECORDED) {
+  test(`Record at ${fps} frames a second gives ${name}'s frames as the native --record does`, async () => {
     const { page, problems } = await freshPage();
-    await loadExample(page, example);
+    await loadExample(page, "cube"); // brings CUBE.M3D for a script of the test's own
+    const script = text ?? (await readFile(join(EXAMPLES, name), "utf8"));
+    if (text) await setScript(page, name, text);
+    else await loadExample(page, name.replace(/\.anx$/, ""));
     await page.check("#record");
     await runInPage(page, { fps });
     await page.waitForSelector("#save-gif:not([disabled])");
     const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-gif")]);
     const web = gifFrames(await readFile(await download.path()));
-    const native = await runNative(`${example}.anx`, await readFile(join(EXAMPLES, `${example}.anx`)), {
-      extraOptions: ["--fps", fps, "--record", "run.gif"],
-    });
+    const native = await runNative(name, script, { extraOptions: ["--fps", fps, "--record", "run.gif"] });
     const nativeFrames = gifFrames(native.files["run.gif"]);
     assert.ok(nativeFrames.length > 1);
     assert.deepEqual(web.map((f) => f.delay), nativeFrames.map((f) => f.delay));
