@@ -80,17 +80,24 @@ async function run() {
   decoders = { stdout: new TextDecoder(), stderr: new TextDecoder() };
   showDiagnostics(editor, []);
   setState("running", "Running…");
-  await runner.start({
-    scriptName: name,
-    files: runFiles,
-    stdin: $("stdin").value,
-    fps: Number($("fps").value),
-    record: $("record").checked,
-  });
+  try {
+    await runner.start({
+      scriptName: name,
+      files: runFiles,
+      stdin: $("stdin").value,
+      fps: Number($("fps").value),
+      record: $("record").checked,
+    });
+  } catch (error) {
+    // The program itself could not be fetched or compiled.
+    appendTo($("messages"), `The program could not start: ${error}\n`);
+    setState("ended", "Not run", "");
+  }
 }
 
 function stop() {
-  if (runner.stop()) setState("stopped", "Stopped");
+  runner.stop();
+  if (document.body.dataset.state === "running") setState("stopped", "Stopped");
 }
 
 function showFiles() {
@@ -187,6 +194,7 @@ editor.dom.addEventListener("keydown", (event) => {
 });
 
 setState("idle", "Ready");
+screen.clear();
 screen.fit();
 Promise.all([showGallery(), restoreShare()])
   .then(() => (document.body.dataset.ready = "yes"))

@@ -13,15 +13,14 @@ export class Runner {
   constructor(handlers) {
     this.handlers = handlers;
     this.worker = null;
-  }
-
-  get running() {
-    return this.worker !== null;
+    this.starts = 0; // a Stop while the module is still being fetched cancels that start
   }
 
   async start({ scriptName, files, stdin, fps, record }) {
     this.stop();
+    const start = ++this.starts;
     const wasm = await compile("vortan.wasm");
+    if (start !== this.starts) return;
     const worker = new Worker("worker.js");
     this.worker = worker;
     worker.onmessage = (event) => this.receive(worker, event.data);
@@ -55,11 +54,9 @@ export class Runner {
     this.worker = null;
   }
 
-  // Returns true when a run was going.
   stop() {
-    const was = this.running;
+    this.starts++;
     this.end();
-    return was;
   }
 }
 
