@@ -52,6 +52,10 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / kWindowRefres
 // and shows nothing in between, which would be a half-erased picture.
 constexpr auto kFramesFlowing = std::chrono::milliseconds(100);
 
+#ifdef __EMSCRIPTEN__
+constexpr int kLinesPerClockReading = 256;
+#endif
+
 // The device stays after CloseGraph so that the last picture can still be read.
 std::unique_ptr<DrawingDevice> device;
 // Kept apart from the device so that the drawing calls cost one test each.
@@ -73,6 +77,7 @@ struct WindowPacing {
   PacingClock::time_point due{};
   PacingClock::time_point lastFrame{};
   PacingClock::time_point lastShown{};
+  int linesUnclocked = 0;
 };
 WindowPacing pacing;
 
@@ -121,6 +126,12 @@ void PumpWindowEvents() {
 }
 
 void KeepWindowResponsive() {
+#ifdef __EMSCRIPTEN__
+  // The browser's clock is a call out of WebAssembly that costs far more than drawing a line,
+  // so it is read for one line in kLinesPerClockReading; a page has no events to wait on.
+  if (++pacing.linesUnclocked < kLinesPerClockReading) return;
+  pacing.linesUnclocked = 0;
+#endif
   if (frames.anyFrame && PacingClock::now() - pacing.lastFrame < kFramesFlowing) return;
   PumpWindowEvents();
 }

@@ -57,7 +57,7 @@ const runner = new Runner({
     if (last) screen.showNow(pixels, width, height);
     else screen.show(pixels, width, height);
   },
-  exit({ code, elapsedMs, gif, failure }) {
+  exit({ code, elapsedMs, startupMs, gif, failure }) {
     appendTo($("console"), decoders.stdout.decode());
     appendTo($("messages"), decoders.stderr.decode());
     if (failure) appendTo($("messages"), `vortan: the run failed: ${failure}\n`);
@@ -66,6 +66,7 @@ const runner = new Runner({
     const seconds = (elapsedMs / 1000).toFixed(2);
     setState("ended", `Ended with exit code ${code} after ${seconds} s`, code);
     $("run").dataset.elapsedMs = String(elapsedMs ?? "");
+    $("run").dataset.startupMs = String(startupMs ?? "");
   },
 });
 

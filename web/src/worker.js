@@ -61,6 +61,7 @@ function paletteOf(Module) {
 }
 
 async function runScript(request) {
+  const received = performance.now();
   const stdout = new StreamToPage("stdout");
   const stderr = new StreamToPage("stderr");
   let recording = null;
@@ -96,6 +97,7 @@ async function runScript(request) {
   const args = [request.scriptName, String(request.fps)];
   if (request.record) args.push("record");
   const started = performance.now();
+  const startupMs = started - received;
   let code;
   try {
     code = Module.callMain(args);
@@ -105,7 +107,7 @@ async function runScript(request) {
   const elapsedMs = performance.now() - started;
   flushAll();
   const gif = recording ? recording.finish() : null;
-  postMessage({ type: "exit", code, elapsedMs, gif }, gif ? [gif.buffer] : []);
+  postMessage({ type: "exit", code, elapsedMs, startupMs, gif }, gif ? [gif.buffer] : []);
 }
 
 // The browser's call stack ran out below the interpreter's own depth limit: the run ends as

@@ -89,7 +89,8 @@ export async function addObjects(page, paths) {
   await page.setInputFiles("#add-files", paths);
   await page.waitForFunction(
     (names) => names.every((n) => document.getElementById("files").textContent.includes(n)),
-    paths.map((p) => basename(p).replace(/\.obj$/i, ".M3D").toUpperCase()),
+    // An OBJ file is listed as the object made of it: NAME.M3D in capitals.
+    paths.map((p) => basename(p)).map((n) => (/\.obj$/i.test(n) ? n.replace(/\.obj$/i, ".M3D").toUpperCase() : n)),
   );
 }
 
@@ -109,6 +110,7 @@ export async function runInPage(page, { fps = "0", stdin = "", timeout = 60000 }
     stderr: document.getElementById("messages").textContent,
     code: Number(document.getElementById("status").dataset.code),
     elapsedMs: Number(document.getElementById("run").dataset.elapsedMs),
+    startupMs: Number(document.getElementById("run").dataset.startupMs),
   }));
 }
 

@@ -5,8 +5,8 @@
 //                                  with another native build, BENCH_RUNS=N)
 //
 // The web time is the run itself in the worker (the interpreter's main, from the script's
-// loading to its end); starting the worker and the module is timed apart. The native time is
-// the whole process, start-up included (about 3 ms).
+// loading to its end); the worker's start-up (the module instantiated, the files written) is
+// shown apart. The native time is the whole process, start-up included (about 3 ms).
 import { spawnSync } from "node:child_process";
 import { mkdtemp, readFile, rm, cp } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -38,27 +38,26 @@ try {
   spawnSync("python3", [join(BENCH, "make_ring.py"), "ring200.M3D"], { cwd: folder });
   const { page } = await openPlayground(browser, site.url);
   await addObjects(page, [join(folder, "ring200.M3D")]);
-  console.log(`| workload | native ms | web ms (run) | web ms (page: start to end) | web / native |`);
+  console.log(`| workload | native ms | web ms | web / native | worker start-up ms |`);
   console.log(`|---|---:|---:|---:|---:|`);
   for (const w of WORKLOADS) {
     const text = await readFile(join(folder, `${w}.anx`), "utf8");
     await setScript(page, `${w}.anx`, text);
     const nativeTimes = [];
     const webTimes = [];
-    const pageTimes = [];
+    const startupTimes = [];
     let expected = null;
     for (let i = 0; i < RUNS; i++) {
       const n = nativeRun(folder, `${w}.anx`);
       nativeTimes.push(n.ms);
       expected = n.stdout;
-      const started = Date.now();
       const r = await runInPage(page, { timeout: 600000 });
-      pageTimes.push(Date.now() - started);
+      startupTimes.push(r.startupMs);
       webTimes.push(r.elapsedMs);
       if (r.stdout !== n.stdout || r.code !== n.code) throw new Error(`${w}: the page printed ${r.stdout}, natively ${expected}`);
     }
-    const [n, wr, p] = [median(nativeTimes), median(webTimes), median(pageTimes)];
-    console.log(`| ${w} | ${n.toFixed(0)} | ${wr.toFixed(0)} | ${p.toFixed(0)} | ${(wr / n).toFixed(2)} |`);
+    const [n, wr, s] = [median(nativeTimes), median(webTimes), median(startupTimes)];
+    console.log(`| ${w} | ${n.toFixed(0)} | ${wr.toFixed(0)} | ${(wr / n).toFixed(2)} | ${s.toFixed(0)} |`);
   }
 } finally {
   await browser.close();
