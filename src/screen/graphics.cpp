@@ -21,14 +21,6 @@
 #endif
 
 namespace vortan {
-#ifdef __EMSCRIPTEN__
-using ShownDevice = CanvasDevice;
-#else
-using ShownDevice = WindowDevice;
-#endif
-}  // namespace vortan
-
-namespace vortan {
 
 int16_t ScreenMaxX = 0;
 int16_t ScreenMaxY = 0;
@@ -53,7 +45,11 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / kWindowRefres
 constexpr auto kFramesFlowing = std::chrono::milliseconds(100);
 
 #ifdef __EMSCRIPTEN__
+using ShownDevice = CanvasDevice;
+// The browser's clock is a call out of WebAssembly that costs far more than drawing a line.
 constexpr int kLinesPerClockReading = 256;
+#else
+using ShownDevice = WindowDevice;
 #endif
 
 // The device stays after CloseGraph so that the last picture can still be read.
@@ -127,8 +123,7 @@ void PumpWindowEvents() {
 
 void KeepWindowResponsive() {
 #ifdef __EMSCRIPTEN__
-  // The browser's clock is a call out of WebAssembly that costs far more than drawing a line,
-  // so it is read for one line in kLinesPerClockReading; a page has no events to wait on.
+  // A page has no events to wait on: the clock is read for one line in kLinesPerClockReading.
   if (++pacing.linesUnclocked < kLinesPerClockReading) return;
   pacing.linesUnclocked = 0;
 #endif
