@@ -2,7 +2,7 @@
 // can load, the screen, the console, Save picture, Record and Share.
 import { createEditor, editorText, setEditorText, parseDiagnostics, showDiagnostics } from "./editor.js";
 import { Screen, download } from "./screen.js";
-import { Runner, convertObj } from "./runner.js";
+import { Runner, convertObj, loadProgram } from "./runner.js";
 import { encodeShare, decodeShare } from "./share.js";
 
 const $ = (id) => document.getElementById(id);
@@ -197,6 +197,6 @@ editor.dom.addEventListener("keydown", (event) => {
 setState("idle", "Ready");
 screen.clear();
 screen.fit();
-Promise.all([showGallery(), restoreShare()])
+Promise.all([loadProgram(), showGallery(), restoreShare()])
   .then(() => (document.body.dataset.ready = "yes"))
   .catch((error) => appendTo($("messages"), `The page could not start: ${error}\n`));

@@ -1,10 +1,38 @@
-// Runs of the program in a worker: one worker per run, ended at once by Stop. The compiled
-// WebAssembly modules are fetched and compiled once and handed to each worker.
-const compiled = {};
+// Runs of the program in a worker: one worker per run, ended at once by Stop. Everything a
+// run needs is fetched once, when the page loads: the WebAssembly modules compiled, and the
+// scripts of the worker and of the modules kept as blob addresses. From then on a run needs
+// no network, so the page keeps working offline.
+const loaded = {};
 
 function compile(name) {
-  compiled[name] ??= WebAssembly.compileStreaming(fetch(name));
-  return compiled[name];
+  loaded[name] ??= WebAssembly.compileStreaming(fetch(name));
+  return loaded[name];
+}
+
+function blobAddress(name) {
+  loaded[name] ??= fetch(name)
+    .then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return response.blob();
+    })
+    .then((blob) => URL.createObjectURL(new Blob([blob], { type: "text/javascript" })));
+  return loaded[name];
+}
+
+// Starts every fetch at once; resolves when all have arrived.
+export function loadProgram() {
+  return Promise.all([
+    compile("vortan.wasm"),
+    compile("m3d.wasm"),
+    blobAddress("worker.js"),
+    blobAddress("vortan.js"),
+    blobAddress("m3d.js"),
+  ]);
+}
+
+async function startWorker(wasmName, scriptName) {
+  const [wasm, worker, script] = await Promise.all([compile(wasmName), blobAddress("worker.js"), blobAddress(scriptName)]);
+  return { wasm, worker: new Worker(worker), script };
 }
 
 export class Runner {
@@ -19,16 +47,18 @@ export class Runner {
   async start({ scriptName, files, stdin, fps, record }) {
     this.stop();
     const start = ++this.starts;
-    const wasm = await compile("vortan.wasm");
-    if (start !== this.starts) return;
-    const worker = new Worker("worker.js");
+    const { wasm, worker, script } = await startWorker("vortan.wasm", "vortan.js");
+    if (start !== this.starts) {
+      worker.terminate();
+      return;
+    }
     this.worker = worker;
     worker.onmessage = (event) => this.receive(worker, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       this.receive(worker, { type: "exit", code: 1, failure: event.message });
     };
-    worker.postMessage({ type: "run", script: "vortan.js", wasm, scriptName, files, stdin, fps, record });
+    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record });
   }
 
   receive(worker, message) {
@@ -62,8 +92,7 @@ export class Runner {
 
 // An OBJ file made into an object file by the object tool ("m3d from-obj") in a worker.
 export async function convertObj(sourceName, source, targetName) {
-  const wasm = await compile("m3d.wasm");
-  const worker = new Worker("worker.js");
+  const { wasm, worker, script } = await startWorker("m3d.wasm", "m3d.js");
   try {
     return await new Promise((resolve, reject) => {
       worker.onmessage = (event) => resolve(event.data);
@@ -71,7 +100,7 @@ export async function convertObj(sourceName, source, targetName) {
         event.preventDefault();
         reject(new Error(event.message));
       };
-      worker.postMessage({ type: "convert", script: "m3d.js", wasm, sourceName, source, targetName });
+      worker.postMessage({ type: "convert", script, wasm, sourceName, source, targetName });
     });
   } finally {
     worker.terminate();

@@ -36,6 +36,24 @@ async function loadExample(page, name) {
   await page.waitForFunction((n) => document.getElementById("script-name").value === `${n}.anx`, name);
 }
 
+test("once loaded, the page runs scripts and converts objects with the network gone", async () => {
+  const { page, problems } = await freshPage();
+  await loadExample(page, "obj_wireframe");
+  const online = await runInPage(page);
+  await page.context().setOffline(true);
+  try {
+    const offline = await runInPage(page);
+    assert.equal(offline.stdout, online.stdout);
+    assert.equal(offline.code, 0);
+    await page.click("#files li:has-text('TORUS.M3D') button");
+    await addObjects(page, [join(OBJECT_SOURCES, "torus.obj")]);
+    assert.equal((await runInPage(page)).stdout, online.stdout);
+  } finally {
+    await page.context().setOffline(false);
+  }
+  assert.deepEqual(problems, []);
+});
+
 const MISSPELT = `PROCEDURE main
   WRITELN('one')
   writeln('two')
