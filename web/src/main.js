@@ -2,6 +2,7 @@
 // can load, the screen, the console, Save picture, Record and Share.
 import { createEditor, editorText, setEditorText, parseDiagnostics, showDiagnostics } from "./editor.js";
 import { Screen, download } from "./screen.js";
+import { Panel } from "./panel.js";
 import { Runner, convertObj, loadProgram } from "./runner.js";
 import { encodeShare, decodeShare } from "./share.js";
 
@@ -36,19 +37,42 @@ function scriptName() {
   return name.replace(/[/\\]/g, "_");
 }
 
-function appendTo(element, text) {
-  if (text) element.append(document.createTextNode(text));
+// Each panel keeps the last PANEL_KEEPS characters, so that a script writing without end
+// neither fills the page's memory nor keeps it busy laying text out.
+const PANEL_KEEPS = 256 << 10;
+const panels = {};
+for (const [id, label] of [["console", "console"], ["messages", "messages"]]) {
+  panels[id] = new Panel($(id), {
+    keeps: PANEL_KEEPS,
+    onFirstCut: () => say(`Only the last ${PANEL_KEEPS >> 10} KB of the ${label} are kept.\n`),
+  });
+}
+
+// A message of the page's own.
+function say(text) {
+  panels.messages.append(text);
+}
+
+// The diagnostics are looked for in the start of standard error, where a run puts them.
+const DIAGNOSTICS_READ = 1 << 20;
+let diagnosticsScheduled = false;
+
+function markDiagnostics() {
+  diagnosticsScheduled = false;
+  showDiagnostics(editor, parseDiagnostics(stderrText, scriptName()));
 }
 
 const runner = new Runner({
   stdout(bytes) {
-    appendTo($("console"), decoders.stdout.decode(bytes, { stream: true }));
+    panels.console.append(decoders.stdout.decode(bytes, { stream: true }));
   },
   stderr(bytes) {
     const text = decoders.stderr.decode(bytes, { stream: true });
-    stderrText += text;
-    appendTo($("messages"), text);
-    showDiagnostics(editor, parseDiagnostics(stderrText, scriptName()));
+    if (stderrText.length < DIAGNOSTICS_READ) stderrText += text;
+    panels.messages.append(text);
+    if (diagnosticsScheduled) return;
+    diagnosticsScheduled = true;
+    requestAnimationFrame(markDiagnostics);
   },
   palette(bytes) {
     screen.setPalette(bytes);
@@ -58,9 +82,12 @@ const runner = new Runner({
     else screen.show(pixels, width, height);
   },
   exit({ code, elapsedMs, startupMs, gif, failure }) {
-    appendTo($("console"), decoders.stdout.decode());
-    appendTo($("messages"), decoders.stderr.decode());
-    if (failure) appendTo($("messages"), `vortan: the run failed: ${failure}\n`);
+    panels.console.append(decoders.stdout.decode());
+    panels.messages.append(decoders.stderr.decode());
+    if (failure) say(`vortan: the run failed: ${failure}\n`);
+    panels.console.flush();
+    panels.messages.flush();
+    markDiagnostics();
     lastGif = gif ? new Blob([gif], { type: "image/gif" }) : null;
     $("save-gif").disabled = lastGif === null;
     const seconds = (elapsedMs / 1000).toFixed(2);
@@ -75,8 +102,8 @@ async function run() {
   const source = new TextEncoder().encode(editorText(editor));
   const runFiles = Object.fromEntries(files);
   runFiles[name] = source;
-  $("console").textContent = "";
-  $("messages").textContent = "";
+  panels.console.clear();
+  panels.messages.clear();
   stderrText = "";
   decoders = { stdout: new TextDecoder(), stderr: new TextDecoder() };
   showDiagnostics(editor, []);
@@ -91,7 +118,7 @@ async function run() {
     });
   } catch (error) {
     // The program itself could not be fetched or compiled.
-    appendTo($("messages"), `The program could not start: ${error}\n`);
+    say(`The program could not start: ${error}\n`);
     setState("ended", "Not run", "");
   }
 }
@@ -129,7 +156,7 @@ async function addFile(file) {
   const target = `${base.toUpperCase()}.M3D`;
   const result = await convertObj(file.name, bytes, target);
   if (result.code === 0) files.set(target, result.bytes);
-  appendTo($("messages"), result.text || (result.code === 0 ? "" : `m3d from-obj failed (${result.code})\n`));
+  say(result.text || (result.code === 0 ? "" : `m3d from-obj failed (${result.code})\n`));
 }
 
 async function addFiles(list) {
@@ -168,7 +195,7 @@ async function share() {
   $("share-link").value = location.href;
   $("share-link").hidden = false;
   $("share-link").select();
-  if (leftOut.length) appendTo($("messages"), `Too large for the link, not shared: ${leftOut.join(", ")}\n`);
+  if (leftOut.length) say(`Too large for the link, not shared: ${leftOut.join(", ")}\n`);
 }
 
 async function restoreShare() {
@@ -199,4 +226,4 @@ screen.clear();
 screen.fit();
 Promise.all([loadProgram(), showGallery(), restoreShare()])
   .then(() => (document.body.dataset.ready = "yes"))
-  .catch((error) => appendTo($("messages"), `The page could not start: ${error}\n`));
+  .catch((error) => say(`The page could not start: ${error}\n`));

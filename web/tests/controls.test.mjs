@@ -78,35 +78,55 @@ test("an error script's diagnostics are shown as the program writes them and mar
   assert.deepEqual(problems, []);
 });
 
-const ENDLESS = `PROCEDURE main
+// Stop must work whether the loop is silent or floods the console.
+const ENDLESS = [
+  {
+    name: "a silent loop",
+    script: `PROCEDURE main
   VAR n : LONGINT ENDVAR
   WRITELN('looping')
   REPEAT
     n := n + 1
   UNTIL FALSE
 ENDPROC
-`;
+`,
+  },
+  {
+    name: "a loop writing without end",
+    script: `PROCEDURE main
+  VAR n : LONGINT ENDVAR
+  WRITELN('looping')
+  REPEAT
+    n := n + 1
+    WRITELN('line ', n : 1, ' of a script that never stops writing')
+  UNTIL FALSE
+ENDPROC
+`,
+  },
+];
 
-test("Stop ends an endless loop at once, and the page runs the next script", async () => {
-  const { page, problems } = await freshPage();
-  await setScript(page, "endless.anx", ENDLESS);
-  await page.click("#run");
-  await page.waitForFunction(() => document.getElementById("console").textContent.includes("looping"));
-  await page.waitForTimeout(300);
-  assert.equal(await page.getAttribute("body", "data-state"), "running");
-  const stopped = Date.now();
-  await page.click("#stop");
-  await page.waitForSelector("body[data-state=stopped]");
-  await page.waitForSelector("#run:not([disabled])");
-  // A generous bound: a Stop that waited for the loop would never return.
-  assert.ok(Date.now() - stopped < 1000, `control came back after ${Date.now() - stopped} ms`);
+for (const { name, script } of ENDLESS) {
+  test(`Stop ends ${name} at once, and the page runs the next script`, async () => {
+    const { page, problems } = await freshPage();
+    await setScript(page, "endless.anx", script);
+    await page.click("#run");
+    await page.waitForFunction(() => document.getElementById("console").textContent.includes("looping"));
+    await page.waitForTimeout(1000);
+    assert.equal(await page.getAttribute("body", "data-state"), "running");
+    const stopped = Date.now();
+    await page.click("#stop");
+    await page.waitForSelector("body[data-state=stopped]");
+    await page.waitForSelector("#run:not([disabled])");
+    // A generous bound: a Stop that waited for the loop would never return.
+    assert.ok(Date.now() - stopped < 1000, `control came back after ${Date.now() - stopped} ms`);
 
-  await setScript(page, "after.anx", "PROCEDURE main\n  WRITELN('next run')\nENDPROC\n");
-  const next = await runInPage(page);
-  assert.equal(next.stdout, "next run\n");
-  assert.equal(next.code, 0);
-  assert.deepEqual(problems, []);
-});
+    await setScript(page, "after.anx", "PROCEDURE main\n  WRITELN('next run')\nENDPROC\n");
+    const next = await runInPage(page);
+    assert.equal(next.stdout, "next run\n");
+    assert.equal(next.code, 0);
+    assert.deepEqual(problems, []);
+  });
+}
 
 test("a share link restores the script and its objects", async () => {
   const { page, problems } = await freshPage();
