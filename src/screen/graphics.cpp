@@ -192,7 +192,10 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   ScreenMaxX = static_cast<int16_t>(device->MaxX());
   ScreenMaxY = static_cast<int16_t>(device->MaxY());
   frames = FrameState{};
-  pacing = WindowPacing{PacingInterval(settings.fps)};
+  // The first frame starts the beat, however soon after start-up it comes (a clock whose
+  // origin is the start of the process, as the browser's is, would otherwise count it late).
+  const PacingClock::duration interval = PacingInterval(settings.fps);
+  pacing = WindowPacing{interval, PacingClock::now() - interval};
 }
 
 void CloseGraph() {
