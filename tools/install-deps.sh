@@ -15,7 +15,8 @@ group_packages() {
     build) echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
     test)  echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
     fuzz)  echo clang libclang-rt-14-dev ;;
-    web)   echo emscripten nodejs python3 ;;
+    # Node.js from elsewhere (NodeSource) brings its own npm, which Debian's npm would replace.
+    web)   echo emscripten nodejs python3; command -v npm >/dev/null || echo npm ;;
     web-test) echo chromium fonts-dejavu-core ;;
     *)     echo "$1" ;;
   esac
