@@ -18,7 +18,6 @@ const screen = new Screen($("screen"));
 const editor = createEditor($("editor"), WELCOME);
 // Reachable from the browser's console and from the page's tests.
 window.vortanEditor = editor;
-let stdoutText = null;
 let stderrText = "";
 let decoders = null;
 let lastGif = null;
@@ -63,10 +62,12 @@ function markDiagnostics() {
 }
 
 const runner = new Runner({
-  stdout(bytes) {
+  stdout(bytes, dropped) {
+    if (dropped) panels.console.noteCut();
     panels.console.append(decoders.stdout.decode(bytes, { stream: true }));
   },
-  stderr(bytes) {
+  stderr(bytes, dropped) {
+    if (dropped) panels.messages.noteCut();
     const text = decoders.stderr.decode(bytes, { stream: true });
     if (stderrText.length < DIAGNOSTICS_READ) stderrText += text;
     panels.messages.append(text);
@@ -90,8 +91,8 @@ const runner = new Runner({
     markDiagnostics();
     lastGif = gif ? new Blob([gif], { type: "image/gif" }) : null;
     $("save-gif").disabled = lastGif === null;
-    const seconds = (elapsedMs / 1000).toFixed(2);
-    setState("ended", `Ended with exit code ${code} after ${seconds} s`, code);
+    const after = elapsedMs === undefined ? "" : ` after ${(elapsedMs / 1000).toFixed(2)} s`;
+    setState("ended", `Ended with exit code ${code}${after}`, code);
     $("run").dataset.elapsedMs = String(elapsedMs ?? "");
     $("run").dataset.startupMs = String(startupMs ?? "");
   },
@@ -115,6 +116,7 @@ async function run() {
       stdin: $("stdin").value,
       fps: Number($("fps").value),
       record: $("record").checked,
+      keeps: PANEL_KEEPS,
     });
   } catch (error) {
     // The program itself could not be fetched or compiled.
@@ -213,7 +215,11 @@ $("stop").onclick = stop;
 $("save-png").onclick = () => screen.savePng(scriptName().replace(/\.[^.]*$/, "") + ".png");
 $("save-gif").onclick = () => lastGif && download(lastGif, scriptName().replace(/\.[^.]*$/, "") + ".gif");
 $("share").onclick = share;
-$("add-files").onchange = (event) => addFiles(event.target.files);
+$("add-files").onchange = async (event) => {
+  const chosen = [...event.target.files];
+  event.target.value = ""; // choosing the same file again is a change too
+  await addFiles(chosen);
+};
 editor.dom.addEventListener("keydown", (event) => {
   if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
     event.preventDefault();

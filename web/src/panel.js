@@ -1,8 +1,11 @@
 // A panel of text that a run writes into: the console or the messages. Text arrives in
-// batches, as fast as a script writes; the panel takes it in at most once a screen refresh,
-// each time as a block of its own holding whole lines (the line still being written sits in a
-// last block that is replaced), so that the page lays out only what is new and stays
-// responsive however much a script writes. It keeps the last `keeps` characters.
+// batches, as fast as a script writes; the panel takes it in at most every REFRESH_MS, each
+// time as a block of its own holding whole lines (the line still being written sits in a last
+// block that is replaced), so that the page lays out only what is new and stays responsive
+// however much a script writes. It keeps the last `keeps` characters, and says once when it
+// first lets earlier ones go.
+const REFRESH_MS = 100;
+
 export class Panel {
   constructor(element, { keeps, onFirstCut }) {
     this.element = element;
@@ -16,7 +19,7 @@ export class Panel {
     this.tail = document.createElement("div");
     this.element.append(this.tail);
     this.pending = "";
-    this.length = 0;
+    this.inBlocks = 0; // characters in the blocks before the tail
     this.cut = false;
     this.scheduled = false;
   }
@@ -24,9 +27,13 @@ export class Panel {
   append(text) {
     if (!text) return;
     this.pending += text;
+    if (this.pending.length > 2 * this.keeps) {
+      this.pending = this.pending.slice(-this.keeps);
+      this.noteCut();
+    }
     if (this.scheduled) return;
     this.scheduled = true;
-    requestAnimationFrame(() => this.flush());
+    setTimeout(() => this.flush(), REFRESH_MS);
   }
 
   // Everything received so far into the page, now.
@@ -34,11 +41,9 @@ export class Panel {
     this.scheduled = false;
     if (!this.pending) return;
     let text = this.tail.textContent + this.pending;
-    this.length += this.pending.length;
     this.pending = "";
-    // More than the panel keeps came in one refresh: only its end is laid out.
     if (text.length > this.keeps) {
-      text = text.slice(text.length - this.keeps);
+      text = text.slice(-this.keeps);
       this.noteCut();
     }
     const lineEnd = text.lastIndexOf("\n") + 1;
@@ -46,6 +51,7 @@ export class Panel {
       const block = document.createElement("div");
       block.textContent = text.slice(0, lineEnd);
       this.element.insertBefore(block, this.tail);
+      this.inBlocks += lineEnd;
     }
     this.tail.textContent = text.slice(lineEnd);
     this.dropOldest();
@@ -53,12 +59,11 @@ export class Panel {
   }
 
   dropOldest() {
-    if (this.length <= this.keeps * 1.25) return;
-    while (this.length > this.keeps && this.element.firstChild !== this.tail) {
-      this.length -= this.element.firstChild.textContent.length;
+    while (this.inBlocks + this.tail.textContent.length > this.keeps && this.element.firstChild !== this.tail) {
+      this.inBlocks -= this.element.firstChild.textContent.length;
       this.element.firstChild.remove();
+      this.noteCut();
     }
-    this.noteCut();
   }
 
   noteCut() {

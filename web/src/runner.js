@@ -36,7 +36,7 @@ async function startWorker(wasmName, scriptName) {
 }
 
 export class Runner {
-  // handlers: stdout(bytes), stderr(bytes), palette(bytes), frame(pixels, width, height, last),
+  // handlers: stdout(bytes, dropped), stderr(bytes, dropped), palette(bytes), frame(pixels, width, height, last),
   // exit({code, elapsedMs, gif}). Only the run in progress reaches them.
   constructor(handlers) {
     this.handlers = handlers;
@@ -44,7 +44,8 @@ export class Runner {
     this.starts = 0; // a Stop while the module is still being fetched cancels that start
   }
 
-  async start({ scriptName, files, stdin, fps, record }) {
+  // keeps: how much of each output stream the page keeps; the worker sends no more.
+  async start({ scriptName, files, stdin, fps, record, keeps }) {
     this.stop();
     const start = ++this.starts;
     const { wasm, worker, script } = await startWorker("vortan.wasm", "vortan.js");
@@ -58,7 +59,7 @@ export class Runner {
       event.preventDefault();
       this.receive(worker, { type: "exit", code: 1, failure: event.message });
     };
-    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record });
+    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps });
   }
 
   receive(worker, message) {
@@ -66,9 +67,9 @@ export class Runner {
     const h = this.handlers;
     switch (message.type) {
       case "stdout":
-        return h.stdout(message.bytes);
+        return h.stdout(message.bytes, message.dropped);
       case "stderr":
-        return h.stderr(message.bytes);
+        return h.stderr(message.bytes, message.dropped);
       case "palette":
         return h.palette(message.palette);
       case "frame":

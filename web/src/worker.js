@@ -10,15 +10,24 @@ const RUN_FOLDER = "/run";
 // and always at a frame and at the end.
 const OUTPUT_BATCH_MS = 30;
 
+// The page keeps only the end of what a script writes (its panels hold `keeps` characters),
+// so a batch holds at most the last 2 x keeps bytes and says how many went before them: a
+// script that writes without end cannot send the page more than it can take in.
 class StreamToPage {
-  constructor(kind) {
+  constructor(kind, keeps) {
     this.kind = kind;
+    this.keeps = keeps;
     this.bytes = [];
+    this.dropped = 0;
     this.lastPost = 0;
   }
 
   add(byte) {
     this.bytes.push(byte);
+    if (this.bytes.length >= 2 * this.keeps) {
+      this.dropped += this.bytes.length - this.keeps;
+      this.bytes = this.bytes.slice(-this.keeps);
+    }
     if (byte === 10 && performance.now() - this.lastPost >= OUTPUT_BATCH_MS) this.flush();
   }
 
@@ -26,8 +35,9 @@ class StreamToPage {
     this.lastPost = performance.now();
     if (this.bytes.length === 0) return;
     const chunk = Uint8Array.from(this.bytes);
+    postMessage({ type: this.kind, bytes: chunk, dropped: this.dropped }, [chunk.buffer]);
     this.bytes = [];
-    postMessage({ type: this.kind, bytes: chunk }, [chunk.buffer]);
+    this.dropped = 0;
   }
 }
 
@@ -62,8 +72,8 @@ function paletteOf(Module) {
 
 async function runScript(request) {
   const received = performance.now();
-  const stdout = new StreamToPage("stdout");
-  const stderr = new StreamToPage("stderr");
+  const stdout = new StreamToPage("stdout", request.keeps);
+  const stderr = new StreamToPage("stderr", request.keeps);
   let recording = null;
   let palette = null;
   const flushAll = () => {

@@ -82,6 +82,7 @@ test("an error script's diagnostics are shown as the program writes them and mar
 const ENDLESS = [
   {
     name: "a silent loop",
+    floods: false,
     script: `PROCEDURE main
   VAR n : LONGINT ENDVAR
   WRITELN('looping')
@@ -93,6 +94,7 @@ ENDPROC
   },
   {
     name: "a loop writing without end",
+    floods: true,
     script: `PROCEDURE main
   VAR n : LONGINT ENDVAR
   WRITELN('looping')
@@ -105,12 +107,16 @@ ENDPROC
   },
 ];
 
-for (const { name, script } of ENDLESS) {
+// The panels keep this much of a run's output (PANEL_KEEPS of the page).
+const PANEL_KEEPS = 256 << 10;
+
+for (const { name, script, floods } of ENDLESS) {
   test(`Stop ends ${name} at once, and the page runs the next script`, async () => {
     const { page, problems } = await freshPage();
     await setScript(page, "endless.anx", script);
     await page.click("#run");
-    await page.waitForFunction(() => document.getElementById("console").textContent.includes("looping"));
+    // A flood pushes the first line out of the console soon: any output shows the run going.
+    await page.waitForFunction(() => document.getElementById("console").textContent.length > 0);
     await page.waitForTimeout(1000);
     assert.equal(await page.getAttribute("body", "data-state"), "running");
     const stopped = Date.now();
@@ -118,7 +124,16 @@ for (const { name, script } of ENDLESS) {
     await page.waitForSelector("body[data-state=stopped]");
     await page.waitForSelector("#run:not([disabled])");
     // A generous bound: a Stop that waited for the loop would never return.
-    assert.ok(Date.now() - stopped < 1000, `control came back after ${Date.now() - stopped} ms`);
+    const tookMs = Date.now() - stopped;
+    console.log(`Stop during ${name}: control came back after ${tookMs} ms`);
+    assert.ok(tookMs < 1000, `control came back after ${tookMs} ms`);
+    if (floods) {
+      await page.waitForTimeout(300); // the console takes in what came before the Stop
+      const kept = await page.evaluate(() => document.getElementById("console").textContent);
+      assert.ok(kept.length > 0 && kept.length <= PANEL_KEEPS, `the console holds ${kept.length} characters`);
+      assert.match(kept, /line \d+ of a script that never stops writing\n$/);
+      assert.match(await page.textContent("#messages"), /Only the last 256 KB of the console are kept/);
+    }
 
     await setScript(page, "after.anx", "PROCEDURE main\n  WRITELN('next run')\nENDPROC\n");
     const next = await runInPage(page);
