@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps demo-deps package-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench package package-test
+.PHONY: all deps demo-deps package-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench package package-test web web-serve test-web web-bench playground-shot
 
 all: build
 
@@ -111,3 +111,43 @@ clean:
 
 bench: deps
 	@bash bench/run.sh
+
+# The playground: the interpreter and the object tool compiled to WebAssembly with Debian's
+# Emscripten, and the page around them, as a static folder $(WEB_BUILD)/site that any static
+# host can serve. The examples come with the objects the native build makes for them.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Debian's emcc finds its JavaScript dependencies (acorn) only through NODE_PATH.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+web/node_modules/.package-lock.json: web/package.json web/package-lock.json
+	@bash tools/install-deps.sh web
+	@cd web && npm ci --no-audit --no-fund --loglevel=error
+
+web: program web/node_modules/.package-lock.json
+	@bash tools/install-deps.sh web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(EMSCRIPTEN_ENV) nice cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node web/build.mjs $(WEB_BUILD)/site $(BUILD)/examples
+
+web-serve: web
+	@echo "Serving the playground at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C ends)"
+	@cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page in headless Chromium, against the native program's output and pictures.
+WEB_TEST_ENV = VORTAN_SITE=$(CURDIR)/$(WEB_BUILD)/site VORTAN_NATIVE=$(CURDIR)/$(BUILD)/vortan \
+               VORTAN_M3D=$(CURDIR)/$(BUILD)/m3d VORTAN_EXAMPLES=$(CURDIR)/$(BUILD)/examples
+
+test-web: web
+	@bash tools/install-deps.sh web-test
+	@$(WEB_TEST_ENV) node --test --test-concurrency=1 web/tests/
+
+# The bench scripts in the page against the native program (see bench/README.md).
+web-bench: web
+	@bash tools/install-deps.sh web-test
+	@$(WEB_TEST_ENV) node web/tools/bench.mjs
+
+# The README's picture of the playground.
+playground-shot: web
+	@bash tools/install-deps.sh web-test
+	@$(WEB_TEST_ENV) node web/tools/screenshot.mjs $(CURDIR)/docs/playground.png

@@ -1,10 +1,14 @@
 # What the program's core library needs, shared by the program's build, the micro-benchmarks
 # and the fuzz targets, which each build that library from the same sources.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED sdl2)
-find_package(PNG REQUIRED)
-find_package(GIF REQUIRED)
-find_package(Threads REQUIRED)
+# The browser build (web/) draws on a canvas and writes no picture files, so it needs none of
+# these libraries.
+if(NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED sdl2)
+  find_package(PNG REQUIRED)
+  find_package(GIF REQUIRED)
+  find_package(Threads REQUIRED)
+endif()
 include(GNUInstallDirs)
 
 # Where an installation puts the documentation and the examples (relative to the prefix);
@@ -34,6 +38,19 @@ function(vortan_core_sources out_var)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
+  # The canvas device exists only in the browser build.
+  list(FILTER sources EXCLUDE REGEX ".*/canvas_device\\.cpp$")
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
+
+# The same core for the browser: the canvas device takes the window's place, and what only a
+# desktop process does (the SDL window, picture files through libpng and giflib, the command
+# line, the key wait, the large-stack thread) stays out; the page does those itself.
+function(vortan_web_core_sources out_var)
+  vortan_core_sources(sources)
+  list(FILTER sources EXCLUDE REGEX
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|key_wait|large_stack)\\.cpp$")
+  list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -7,7 +7,9 @@
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
 # tools), editors (what the editor tests run: Node.js and npm for the TextMate engine, Vim),
 # package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python),
-# fuzz (the fuzzing toolchain). Any other argument is taken as a Debian package name.
+# fuzz (the fuzzing toolchain), web (the browser build: Emscripten and Node.js for the page's
+# bundler), web-test (the browser the playground's tests drive). Any other argument is taken
+# as a Debian package name.
 set -eu
 
 group_packages() {
@@ -18,6 +20,8 @@ group_packages() {
     editors) echo nodejs npm vim ;;
     package) echo dpkg-dev file groff-base python3 ;;
     fuzz)    echo clang libclang-rt-14-dev ;;
+    web)     echo emscripten nodejs npm python3 ;;
+    web-test) echo chromium fonts-dejavu-core ;;
     *)       echo "$1" ;;
   esac
 }

@@ -1,7 +1,9 @@
 #include "base/beneath.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <linux/openat2.h>
+#endif
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -23,6 +25,15 @@ BeneathOpen Opened(int fd) { return {FileDescriptor(fd), 0, Refusal::kNone}; }
 BeneathOpen Failed(int error) { return {FileDescriptor(), error, Refusal::kNone}; }
 BeneathOpen Refused(Refusal why) { return {FileDescriptor(), 0, why}; }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system has no openat2: the names are walked one at a time there.
+long CallOpenat2(int /*dir_fd*/, const char* /*path*/, int /*flags*/, uint64_t /*resolve*/) {
+  errno = ENOSYS;
+  return -1;
+}
+
+constexpr uint64_t kBeneath = 0;
+#else
 long CallOpenat2(int dir_fd, const char* path, int flags, uint64_t resolve) {
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
@@ -33,6 +44,7 @@ long CallOpenat2(int dir_fd, const char* path, int flags, uint64_t resolve) {
 
 // Magic links (/proc/N/fd/...) lead anywhere, so they are not followed either.
 constexpr uint64_t kBeneath = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+#endif
 
 BeneathOpen KernelOpen(int root_fd, const std::string& path, int flags) {
   int error = EAGAIN;

@@ -14,6 +14,14 @@ namespace vortan {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// In the browser no signal arrives (the page stops a run by ending its worker) and standard
+// input is all there from the start, so only the time is waited for: by looking at the
+// clock until it has passed, since a worker cannot block without shared memory.
+int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* /*timeout*/) {
+  return poll(descriptors, count, 0);
+}
+#else
 // The stop signals are let in only inside ppoll, after the flag has been tested with them
 // blocked: one that arrives just before the wait ends it instead of being noticed after it.
 // Returns what ppoll returned; the run has ended instead if a stop signal was noted.
@@ -31,6 +39,7 @@ int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* timeo
   errno = error;
   return ready;
 }
+#endif
 
 timespec TimeLeft(std::chrono::steady_clock::time_point wakeAt) {
   const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -12,7 +12,13 @@
 #include "screen/frame_pacer.h"
 #include "screen/framebuffer.h"
 #include "screen/offscreen_device.h"
+
+// In the browser the page's canvas is the window.
+#ifdef __EMSCRIPTEN__
+#include "screen/canvas_device.h"
+#else
 #include "screen/window_device.h"
+#endif
 
 namespace vortan {
 
@@ -38,6 +44,14 @@ constexpr auto kRefreshInterval = std::chrono::milliseconds(1000 / kWindowRefres
 // and shows nothing in between, which would be a half-erased picture.
 constexpr auto kFramesFlowing = std::chrono::milliseconds(100);
 
+#ifdef __EMSCRIPTEN__
+using ShownDevice = CanvasDevice;
+// The browser's clock is a call out of WebAssembly that costs far more than drawing a line.
+constexpr int kLinesPerClockReading = 256;
+#else
+using ShownDevice = WindowDevice;
+#endif
+
 // The device stays after CloseGraph so that the last picture can still be read.
 std::unique_ptr<DrawingDevice> device;
 // Kept apart from the device so that the drawing calls cost one test each.
@@ -59,6 +73,7 @@ struct WindowPacing {
   PacingClock::time_point due{};
   PacingClock::time_point lastFrame{};
   PacingClock::time_point lastShown{};
+  int linesUnclocked = 0;
 };
 WindowPacing pacing;
 
@@ -107,6 +122,11 @@ void PumpWindowEvents() {
 }
 
 void KeepWindowResponsive() {
+#ifdef __EMSCRIPTEN__
+  // A page has no events to wait on: the clock is read for one line in kLinesPerClockReading.
+  if (++pacing.linesUnclocked < kLinesPerClockReading) return;
+  pacing.linesUnclocked = 0;
+#endif
   if (frames.anyFrame && PacingClock::now() - pacing.lastFrame < kFramesFlowing) return;
   PumpWindowEvents();
 }
@@ -156,7 +176,7 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   int code = kGraphicsOk;
   if (tryWindow) {
     code = StartDevice(
-        std::make_unique<WindowDevice>(width, height, settings.scale, kWindowRefreshFps));
+        std::make_unique<ShownDevice>(width, height, settings.scale, kWindowRefreshFps));
     if (code != kGraphicsOk && settings.device == DeviceChoice::kWindow) {
       ReportStartupFailure(code);
     }
@@ -172,7 +192,10 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   ScreenMaxX = static_cast<int16_t>(device->MaxX());
   ScreenMaxY = static_cast<int16_t>(device->MaxY());
   frames = FrameState{};
-  pacing = WindowPacing{PacingInterval(settings.fps)};
+  // The first frame starts the beat, however soon after start-up it comes (a clock whose
+  // origin is the start of the process, as the browser's is, would otherwise count it late).
+  const PacingClock::duration interval = PacingInterval(settings.fps);
+  pacing = WindowPacing{interval, PacingClock::now() - interval};
 }
 
 void CloseGraph() {

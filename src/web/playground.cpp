@@ -1,0 +1,100 @@
+// The program as the web playground runs it, in a worker of the page: one script per start of
+// the module, drawn on the page's canvas, with no key wait at the end. The page puts the
+// script and its objects into the module's file system and supplies standard input.
+//
+//   main SCRIPT FPS [record]
+//
+// With "record" every completed frame also goes to the page, which makes the animated GIF.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "anim3d/interpreter3d.h"
+#include "anim3d/projection.h"
+#include "app/check_mode.h"
+#include "base/exit.h"
+#include "base/stack_room.h"
+#include "base/textfile.h"
+#include "screen/framebuffer.h"
+#include "screen/graphics.h"
+
+// Defined by the worker (web/src/worker.js): each receives a view of the picture's palette
+// indices that is only valid during the call.
+EM_JS(void, vortan_post_recorded_frame, (const uint8_t* pixels, int width, int height), {
+  Module.recordFrame(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
+EM_JS(void, vortan_post_final_picture, (const uint8_t* pixels, int width, int height), {
+  Module.finalPicture(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
+
+namespace vortan {
+namespace {
+
+enum Argument { kProgramName, kScript, kFps, kRecord, kMostArguments };
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+void PostScreen(void (*post)(const uint8_t*, int, int)) {
+  const uint8_t* pixels = ScreenPixels();
+  if (pixels != nullptr) post(pixels, ScreenMaxX + 1, ScreenMaxY + 1);
+}
+
+// Installed first, so it runs last, after graphics is closed: the script's files and the
+// console are settled, the frame in progress is complete, and the page gets the last picture.
+void InstallEndHook() {
+  AddExitHook([] {
+    TextFile::CloseAll();
+    std::fflush(stdout);
+    CompleteLastFrame();
+    PostScreen(vortan_post_final_picture);
+  });
+}
+
+void RunScript(const std::string& fileName, int fps, bool record) {
+  InitProjection();
+  InstallEndHook();
+  GraphicsStartup({DeviceChoice::kWindow, kScreenWidth, kScreenHeight, 0, fps});
+  SetScriptTitle(fileName);
+  if (record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
+  WarnAboutScript(fileName);
+  auto interpreter = std::make_unique<Interpreter3D>();
+  interpreter->LoadFile(fileName);
+  interpreter->RunProcedure("MAIN");
+  Terminate(0);
+}
+
+}  // namespace
+}  // namespace vortan
+
+// The 16 colours as red, green and blue bytes, for the page to paint the palette indices with.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vortan_palette() {
+  static_assert(sizeof(vortan::Rgb) == 3, "the page reads three bytes a colour");
+  return &vortan::kDefaultPalette[0].r;
+}
+
+// Called by the worker when the browser's own call stack ran out inside the run (a
+// RangeError that went past the interpreter's depth limit): the run ends as one whose stack
+// overflowed, with the console and the picture settled as at any other end.
+extern "C" EMSCRIPTEN_KEEPALIVE int vortan_end_after_stack_overflow() {
+  const int code = static_cast<int>(vortan::RunTimeFault::kStackOverflow);
+  std::printf("Runtime error %d\n", code);
+  vortan::RunExitHooks();
+  return code;
+}
+
+int main(int argc, char** argv) {
+  if (argc <= vortan::kFps || argc > vortan::kMostArguments) {
+    std::fputs("usage: playground SCRIPT FPS [record]\n", stderr);
+    return EXIT_FAILURE;
+  }
+  const std::string fileName = argv[vortan::kScript];
+  const int fps = std::atoi(argv[vortan::kFps]);
+  const bool record = argc > vortan::kRecord && std::string(argv[vortan::kRecord]) == "record";
+  vortan::NoteStackOfThisThread();
+  return vortan::RunGuarded([&] { vortan::RunScript(fileName, fps, record); });
+}

@@ -1,0 +1,109 @@
+// Runs of the program in a worker: one worker per run, ended at once by Stop. Everything a
+// run needs is fetched once, when the page loads: the WebAssembly modules compiled, and the
+// scripts of the worker and of the modules kept as blob addresses. From then on a run needs
+// no network, so the page keeps working offline.
+const loaded = {};
+
+function compile(name) {
+  loaded[name] ??= WebAssembly.compileStreaming(fetch(name));
+  return loaded[name];
+}
+
+function blobAddress(name) {
+  loaded[name] ??= fetch(name)
+    .then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return response.blob();
+    })
+    .then((blob) => URL.createObjectURL(new Blob([blob], { type: "text/javascript" })));
+  return loaded[name];
+}
+
+// Starts every fetch at once; resolves when all have arrived.
+export function loadProgram() {
+  return Promise.all([
+    compile("vortan.wasm"),
+    compile("m3d.wasm"),
+    blobAddress("worker.js"),
+    blobAddress("vortan.js"),
+    blobAddress("m3d.js"),
+  ]);
+}
+
+async function startWorker(wasmName, scriptName) {
+  const [wasm, worker, script] = await Promise.all([compile(wasmName), blobAddress("worker.js"), blobAddress(scriptName)]);
+  return { wasm, worker: new Worker(worker), script };
+}
+
+export class Runner {
+  // handlers: stdout(bytes, dropped), stderr(bytes, dropped), palette(bytes), frame(pixels, width, height, last),
+  // exit({code, elapsedMs, gif}). Only the run in progress reaches them.
+  constructor(handlers) {
+    this.handlers = handlers;
+    this.worker = null;
+    this.starts = 0; // a Stop while the module is still being fetched cancels that start
+  }
+
+  // keeps: how much of each output stream the page keeps; the worker sends no more.
+  async start({ scriptName, files, stdin, fps, record, keeps }) {
+    this.stop();
+    const start = ++this.starts;
+    const { wasm, worker, script } = await startWorker("vortan.wasm", "vortan.js");
+    if (start !== this.starts) {
+      worker.terminate();
+      return;
+    }
+    this.worker = worker;
+    worker.onmessage = (event) => this.receive(worker, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      this.receive(worker, { type: "exit", code: 1, failure: event.message });
+    };
+    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps });
+  }
+
+  receive(worker, message) {
+    if (worker !== this.worker) return;
+    const h = this.handlers;
+    switch (message.type) {
+      case "stdout":
+        return h.stdout(message.bytes, message.dropped);
+      case "stderr":
+        return h.stderr(message.bytes, message.dropped);
+      case "palette":
+        return h.palette(message.palette);
+      case "frame":
+        return h.frame(message.pixels, message.width, message.height, message.last === true);
+      case "exit":
+        this.end();
+        return h.exit(message);
+    }
+  }
+
+  end() {
+    if (this.worker) this.worker.terminate();
+    this.worker = null;
+  }
+
+  stop() {
+    this.starts++;
+    this.end();
+  }
+}
+
+// An OBJ file made into an object file by the object tool ("m3d from-obj") in a worker.
+export async function convertObj(sourceName, source, targetName) {
+  const { wasm, worker, script } = await startWorker("m3d.wasm", "m3d.js");
+  try {
+    return await new Promise((resolve, reject) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        reject(new Error(event.message));
+      };
+      worker.postMessage({ type: "convert", script, wasm, sourceName, source, targetName });
+    });
+  } finally {
+    worker.terminate();
+  }
+}

@@ -1,0 +1,81 @@
+// The canvas that shows the program's 640x480 screen: palette indices painted with the
+// program's own palette, zoomed by a whole factor to fit its box (scaled down only where the
+// box is narrower than the screen).
+export class Screen {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext("2d", { willReadFrequently: true });
+    this.palette = null;
+    this.pending = null;
+    this.painting = false;
+    new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
+  }
+
+  fit() {
+    const box = this.canvas.parentElement.clientWidth;
+    const width = this.canvas.width;
+    const zoom = box >= width ? Math.floor(box / width) : box / width;
+    this.canvas.style.width = `${Math.floor(width * zoom)}px`;
+    this.canvas.style.height = `${Math.floor(this.canvas.height * zoom)}px`;
+  }
+
+  setPalette(bytes) {
+    this.palette = bytes;
+  }
+
+  // Frames can come faster than the page repaints: only the newest is painted.
+  show(pixels, width, height) {
+    this.pending = { pixels, width, height };
+    if (this.painting) return;
+    this.painting = true;
+    requestAnimationFrame(() => {
+      this.painting = false;
+      this.paintPending();
+    });
+  }
+
+  // Paints at once (the last picture of a run must be there when the run is reported over).
+  showNow(pixels, width, height) {
+    this.pending = { pixels, width, height };
+    this.paintPending();
+  }
+
+  paintPending() {
+    if (!this.pending || !this.palette) return;
+    const { pixels, width, height } = this.pending;
+    this.pending = null;
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+      this.fit();
+    }
+    const image = this.context.createImageData(width, height);
+    const rgba = image.data;
+    for (let i = 0, o = 0; i < pixels.length; i++, o += 4) {
+      const p = (pixels[i] & 15) * 3;
+      rgba[o] = this.palette[p];
+      rgba[o + 1] = this.palette[p + 1];
+      rgba[o + 2] = this.palette[p + 2];
+      rgba[o + 3] = 255;
+    }
+    this.context.putImageData(image, 0, 0);
+  }
+
+  clear() {
+    this.pending = null;
+    this.context.fillStyle = "#000";
+    this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+  }
+
+  savePng(fileName) {
+    this.canvas.toBlob((blob) => download(blob, fileName), "image/png");
+  }
+}
+
+export function download(blob, fileName) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = fileName;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}

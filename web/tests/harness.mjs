@@ -1,0 +1,175 @@
+// What the playground's browser tests share: a static server for the site on the loopback
+// interface, headless Chromium driven by playwright-core, the native program to compare
+// with, and the page's own controls.
+import { createServer } from "node:http";
+import { readFile, mkdtemp, cp, writeFile, rm } from "node:fs/promises";
+import { spawnSync } from "node:child_process";
+import { basename, extname, join, normalize } from "node:path";
+import { tmpdir } from "node:os";
+import { chromium } from "playwright-core";
+
+export const SITE = process.env.VORTAN_SITE;
+export const NATIVE = process.env.VORTAN_NATIVE;
+export const M3D = process.env.VORTAN_M3D;
+export const EXAMPLES = process.env.VORTAN_EXAMPLES;
+if (!SITE || !NATIVE || !EXAMPLES || !M3D) {
+  throw new Error("set VORTAN_SITE, VORTAN_NATIVE, VORTAN_M3D and VORTAN_EXAMPLES (make test-web does)");
+}
+
+const TYPES = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+  ".json": "application/json",
+};
+
+export async function serveSite() {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    const file = join(SITE, path.endsWith("/") ? path + "index.html" : path);
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The flags keep Chromium from reaching out to the network, which this machine's network
+// refuses anyway; every request of the page must go to the local server.
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+// A page of the playground that records what must never happen: an uncaught error, and a
+// request to anywhere but the local server.
+export async function openPlayground(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
+  page.on("request", (request) => {
+    if (!request.url().startsWith(url) && !request.url().startsWith("blob:") && !request.url().startsWith("data:")) {
+      problems.push(`request outside the site: ${request.url()}`);
+    }
+  });
+  page.on("worker", (worker) => worker.on("error", (error) => problems.push(`worker error: ${error}`)));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=yes]");
+  return { page, problems };
+}
+
+export async function setScript(page, name, text) {
+  await page.fill("#script-name", name);
+  await page.evaluate((t) => {
+    const view = window.vortanEditor;
+    view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: t } });
+  }, text);
+}
+
+// Adds object files through the page's file field; waits until the list shows them all.
+export async function addObjects(page, paths) {
+  if (paths.length === 0) return;
+  await page.setInputFiles("#add-files", paths);
+  await page.waitForFunction(
+    (names) => names.every((n) => document.getElementById("files").textContent.includes(n)),
+    // An OBJ file is listed as the object made of it: NAME.M3D in capitals.
+    paths.map((p) => basename(p)).map((n) => (/\.obj$/i.test(n) ? n.replace(/\.obj$/i, ".M3D").toUpperCase() : n)),
+  );
+}
+
+export async function editorText(page) {
+  return page.evaluate(() => window.vortanEditor.state.doc.toString());
+}
+
+// Runs what the page holds and waits for the end of the run. Returns the console, the
+// messages and the exit code as the page shows them.
+export async function runInPage(page, { fps = "0", stdin = "", timeout = 60000 } = {}) {
+  await page.selectOption("#fps", fps);
+  await page.fill("#stdin", stdin);
+  await page.click("#run");
+  await page.waitForSelector("body[data-state=ended]", { timeout });
+  return page.evaluate(() => ({
+    stdout: document.getElementById("console").textContent,
+    stderr: document.getElementById("messages").textContent,
+    code: Number(document.getElementById("status").dataset.code),
+    elapsedMs: Number(document.getElementById("run").dataset.elapsedMs),
+    startupMs: Number(document.getElementById("run").dataset.startupMs),
+  }));
+}
+
+// The canvas compared with a PNG, pixel by pixel, in the page: the count of pixels that
+// differ and where the first one is.
+export async function compareCanvasWith(page, png) {
+  const dataUrl = `data:image/png;base64,${png.toString("base64")}`;
+  return page.evaluate(async (source) => {
+    const image = new Image();
+    image.src = source;
+    await image.decode();
+    const canvas = document.getElementById("screen");
+    const expected = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    expected.drawImage(image, 0, 0);
+    const want = expected.getImageData(0, 0, image.width, image.height).data;
+    if (canvas.width !== image.width || canvas.height !== image.height) {
+      return { differing: -1, size: `${canvas.width}x${canvas.height} against ${image.width}x${image.height}` };
+    }
+    const got = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < got.length; i += 4) {
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) {
+        differing++;
+        first ??= { x: (i / 4) % canvas.width, y: Math.floor(i / 4 / canvas.width) };
+      }
+    }
+    return { differing, first };
+  }, dataUrl);
+}
+
+// The native program on a copy of the examples folder with the script, off-screen, with the
+// picture of the end as a PNG. Returns stdout, stderr, the exit code and the PNG.
+export async function runNative(scriptName, text, { stdin = "", extraOptions = [], objects = {} } = {}) {
+  const folder = await mkdtemp(join(tmpdir(), "vortan-web-"));
+  try {
+    await cp(EXAMPLES, folder, { recursive: true });
+    await writeFile(join(folder, scriptName), text);
+    for (const [name, bytes] of Object.entries(objects)) await writeFile(join(folder, name), bytes);
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const result = spawnSync(
+      NATIVE,
+      ["--headless", "--no-wait", "--snapshot", "end.png", ...extraOptions, scriptName],
+      { cwd: folder, input: stdin, env, maxBuffer: 64 << 20 },
+    );
+    let png = null;
+    try {
+      png = await readFile(join(folder, "end.png"));
+    } catch {}
+    const files = {};
+    for (const option of extraOptions) if (option.endsWith(".gif")) files[option] = await readFile(join(folder, option));
+    return { stdout: result.stdout.toString(), stderr: result.stderr.toString(), code: result.status, png, files };
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+export async function examplesIndex() {
+  return JSON.parse(await readFile(join(SITE, "examples/index.json"), "utf8"));
+}
