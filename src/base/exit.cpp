@@ -1,5 +1,9 @@
 #include "base/exit.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,16 +39,44 @@ void RunExitHooks() {
 namespace {
 // A signal handler can safely touch nothing else.
 volatile std::sig_atomic_t stopSignal = 0;
-void NoteStopSignal(int number) { stopSignal = number; }
-
 volatile std::sig_atomic_t restartRequested = 0;
-void NoteRestartRequest(int) { restartRequested = 1; }
+
+// The pipe a handler writes a byte to. A process-directed signal may be handled on any thread
+// that lets it in, not necessarily the one waiting, so the flag alone cannot wake a wait.
+// Made once, when the first handler is installed.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void WakeWaits() {
+  if (wakeWrite < 0) return;
+  const int savedErrno = errno;
+  [[maybe_unused]] const ssize_t written = write(wakeWrite, "", 1);  // a full pipe wakes too
+  errno = savedErrno;
+}
+
+void NoteStopSignal(int number) {
+  stopSignal = number;
+  WakeWaits();
+}
+
+void NoteRestartRequest(int) {
+  restartRequested = 1;
+  WakeWaits();
+}
+
+void MakeWakePipe() {
+  int ends[2];
+  if (wakeRead >= 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+}
 
 // Written once, when the handlers are installed.
 sigset_t caughtSignals;
 }  // namespace
 
 void InstallStopSignals() {
+  MakeWakePipe();
   struct sigaction action = {};
   action.sa_handler = NoteStopSignal;  // no SA_RESTART: a blocked read returns and the run ends
   sigemptyset(&action.sa_mask);
@@ -66,6 +98,7 @@ void PollStopSignals() {
 bool StopSignalNoted() { return stopSignal != 0 || restartRequested != 0; }
 
 void InstallRestartSignal() {
+  MakeWakePipe();
   struct sigaction action = {};
   action.sa_handler = NoteRestartRequest;  // no SA_RESTART, as for the stop signals
   sigemptyset(&action.sa_mask);
@@ -76,10 +109,19 @@ void InstallRestartSignal() {
 bool TakeRestartRequest() {
   const bool requested = restartRequested != 0;
   restartRequested = 0;
+  DrainSignalWakes();
   return requested;
 }
 
 const sigset_t& CaughtStopSignals() { return caughtSignals; }
+
+int SignalWakeDescriptor() { return wakeRead; }
+
+void DrainSignalWakes() {
+  char bytes[64];
+  while (wakeRead >= 0 && read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
 
 void Terminate(int code) { throw ProgramExit{code}; }
 

@@ -70,6 +70,11 @@ void InstallRestartSignal();
 bool TakeRestartRequest();
 // The signals whose arrival is being noted (those installed and not ignored).
 const sigset_t& CaughtStopSignals();
+// A descriptor that becomes readable when one of them arrives (-1 before they are installed):
+// a wait that watches it ends whichever thread the signal was handled on. DrainSignalWakes
+// empties it once the arrival has been dealt with.
+int SignalWakeDescriptor();
+void DrainSignalWakes();
 
 // For a callback of a C library that must not return and cannot be unwound through (Xlib's
 // handler of a broken display connection): runs the exit hooks, flushes every stream and ends

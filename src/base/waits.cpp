@@ -22,20 +22,40 @@ int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* /*tim
   return poll(descriptors, count, 0);
 }
 #else
-// The stop signals are let in only inside ppoll, after the flag has been tested with them
-// blocked: one that arrives just before the wait ends it instead of being noticed after it.
-// Returns what ppoll returned; the run has ended instead if a stop signal was noted.
+// The waits watch at most one descriptor of their own, besides the signals' wake pipe.
+constexpr nfds_t kMostWatched = 4;
+
+// ppoll over the caller's descriptors and the signals' wake pipe. The stop signals are let in
+// only inside ppoll, after the flag has been tested with them blocked, and a signal handled
+// on another thread still wakes the wait through the pipe: either way one that arrives just
+// before the wait ends it instead of being noticed after it. Returns what ppoll returned for
+// the caller's descriptors (-1 with EINTR when only a signal woke it); the run has ended
+// instead if a stop signal was noted.
 int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* timeout) {
+  pollfd watched[kMostWatched + 1];
+  if (count > kMostWatched) count = kMostWatched;
+  for (nfds_t i = 0; i < count; ++i) watched[i] = descriptors[i];
+  watched[count] = pollfd{SignalWakeDescriptor(), POLLIN, 0};  // a negative one is skipped
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &CaughtStopSignals(), &previous);
   int ready = -1;
   int error = EINTR;
   if (!StopSignalNoted()) {
-    ready = ppoll(descriptors, count, timeout, &previous);
+    ready = ppoll(watched, count + 1, timeout, &previous);
     error = errno;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);  // before Terminate can unwind
   PollStopSignals();
+  for (nfds_t i = 0; i < count; ++i) descriptors[i].revents = watched[i].revents;
+  if (ready > 0 && (watched[count].revents & POLLIN) != 0) {
+    // A wake with no signal left to act on (a restart already taken) is emptied and the
+    // wait is reported as interrupted, so that the caller looks again.
+    DrainSignalWakes();
+    if (--ready == 0) {
+      ready = -1;
+      error = EINTR;
+    }
+  }
   errno = error;
   return ready;
 }
