@@ -45,11 +45,12 @@ endfunction()
 
 # The same core for the browser: the canvas device takes the window's place, and what only a
 # desktop process does (the SDL window, picture files through libpng and giflib, the command
-# line, the key wait, the large-stack thread) stays out; the page does those itself.
+# line and its usage screen, the key wait, watching files for --watch, the large-stack thread)
+# stays out; the page does those itself.
 function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
   list(FILTER sources EXCLUDE REGEX
-       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|key_wait|large_stack)\\.cpp$")
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|usage|key_wait|watch|file_watch|run_keys|large_stack)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

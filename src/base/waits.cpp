@@ -18,8 +18,10 @@ namespace {
 // In the browser no signal arrives (the page stops a run by ending its worker) and standard
 // input is all there from the start, so only the time is waited for: by looking at the
 // clock until it has passed, since a worker cannot block without shared memory.
+// Every descriptor is reported ready: a read then gives the next byte or the end at once.
 int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* /*timeout*/) {
-  return poll(descriptors, count, 0);
+  for (nfds_t i = 0; i < count; ++i) descriptors[i].revents = descriptors[i].events & POLLIN;
+  return static_cast<int>(count);
 }
 #else
 // The waits watch at most one descriptor of their own, besides the signals' wake pipe.

@@ -16,7 +16,9 @@
 #include "anim3d/interpreter3d.h"
 #include "anim3d/projection.h"
 #include "app/check_mode.h"
+#include "base/console_keys.h"
 #include "base/exit.h"
+#include "base/keyboard.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
 #include "screen/framebuffer.h"
@@ -61,8 +63,12 @@ void RunScript(const std::string& fileName, int fps, bool record) {
   GraphicsStartup({DeviceChoice::kWindow, kScreenWidth, kScreenHeight, 0, fps});
   SetScriptTitle(fileName);
   if (record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
+  // Keys come from the page's input field, as from piped standard input: the canvas takes no
+  // keys of its own.
+  InstallKeySource(std::make_unique<ConsoleKeys>());
   WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
+  interpreter->objectLookup = {"", true, fileName};
   interpreter->LoadFile(fileName);
   interpreter->RunProcedure("MAIN");
   Terminate(0);
