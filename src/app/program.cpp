@@ -23,6 +23,7 @@
 #include "base/script_files.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
+#include "compile/engine.h"
 #include "screen/graphics.h"
 #include "screen/recorder.h"
 #include "screen/snapshot.h"
@@ -159,6 +160,7 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
   if (options.warnings) WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->TraceStatements(options.traceStatements);
+  UseEngine(*interpreter, EngineModeFromEnvironment());
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/accelerator.h"
 #include "tables/records.h"
 
 namespace vortan {
@@ -98,6 +99,10 @@ struct Lexeme {
   // Skips and SWITCH branches that start here.
   std::unique_ptr<SkipEnds> skips;
   std::unique_ptr<SwitchBranches> branches;
+
+  // The statement that starts here as the accelerator compiled it, and how often it started.
+  std::unique_ptr<CompiledCode> compiled;
+  uint8_t statementStarts = 0;
 };
 
 class LexemeCache {

@@ -31,6 +31,10 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
       PollStopSignals();
       Idle();
     }
+    if (accelerator_ && !trace_ && !ErrorFlag && accelerator_->RunStatement(LexemeHere())) {
+      if (returning_ || Token == kTokEnd || Token == kTokError) return;
+      continue;
+    }
     NextToken();
     const int16_t t = Token;
     if (t == kTokEnd || t == kTokError) return;

@@ -1,0 +1,34 @@
+// The compiled path: numeric expressions as specialised trees (expression_tree.h) and
+// statements as compiled nodes (statement_nodes.h), each built the n-th time the walker meets
+// it and checked, every time it runs, against the tables as they are then: every word it uses
+// must still name a variable of the type it was built for. When that fails, the walker runs
+// the statement or expression as it would without the compiled path.
+#pragma once
+
+#include <cstdint>
+
+#include "compile/expression_tree.h"
+#include "interp/interpreter.h"
+
+namespace vortan {
+
+class CompiledPath : public Accelerator {
+ public:
+  // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
+  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun) : interp_(interp), firstRun_(firstCompiledRun) {}
+
+  bool RunStatement(Lexeme& first) override;
+  bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
+
+ private:
+  // Whether a build is due at this meeting; the count stops at its largest value.
+  bool BuildDue(uint8_t& meetings) const;
+  const ExpressionTree* TreeOf(const NumericShape& shape);
+  // Classifies the tree's words as the walker would; false when one no longer fits.
+  bool Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord);
+
+  ScriptInterpreter& interp_;
+  int firstRun_;
+};
+
+}  // namespace vortan
