@@ -18,6 +18,7 @@ class CompiledPathAccess {
   static void MarkStatementStart(ScriptInterpreter& in, const Lexeme& first) { in.statementStart_ = &first; }
   static VarRef CurrentVariable(const ScriptInterpreter& in) { return in.CurrentVariable(); }
   static void* FindStorage(ScriptInterpreter& in, const VarRef& v) { return in.FindStorage(v); }
+  static void RunIfBranches(ScriptInterpreter& in, bool condition) { in.RunIfBranches(condition); }
   static int16_t AssignValue(ScriptInterpreter& in, const VarRef& target) { return in.AssignValue(target); }
 };
 

@@ -19,6 +19,17 @@ bool CompiledPath::BuildDue(uint8_t& meetings) const {
   return meetings == firstRun_ || meetings == 16 || meetings == 64 || meetings == 250;
 }
 
+// A statement with no compiled form is left to the walker for good at once; one whose build
+// failed, after its last try.
+bool CompiledPath::StatementBuildDue(Lexeme& first) const {
+  if (!HasStatementNode(first)) {
+    first.statementStarts = kStatementLeftToWalker;
+    return false;
+  }
+  static_assert(kStatementLeftToWalker == UINT8_MAX);
+  return BuildDue(first.statementStarts);
+}
+
 const ExpressionTree* CompiledPath::TreeOf(const NumericShape& shape) {
   if (shape.compiled) return static_cast<const ExpressionTree*>(shape.compiled.get());
   if (!BuildDue(shape.evaluations)) return nullptr;
@@ -26,9 +37,27 @@ const ExpressionTree* CompiledPath::TreeOf(const NumericShape& shape) {
   return static_cast<const ExpressionTree*>(shape.compiled.get());
 }
 
+// When every word's class is remembered for the tables as they are now, classifying them
+// again only gives back what is remembered.
+bool CompiledPath::ClassesRemembered(const ExpressionTree& tree, int16_t& lastWord) const {
+  const uint64_t routines = interp_.routines.Generation();
+  const uint64_t variables = interp_.variables.Generation();
+  const int16_t level = interp_.CallLevel;
+  lastWord = 0;
+  for (const GuardedWord& w : tree.words) {
+    const Lexeme& word = *w.word;
+    if (word.routineGeneration != routines || word.isRoutine || word.variableGeneration != variables ||
+        word.variableLevel != level || !IsVariableWord(word.variableToken) || word.variable.varType != w.varType)
+      return false;
+    lastWord = word.variableToken;
+  }
+  return true;
+}
+
 // The same classifications, in the same order, as the walker's evaluation of the shape makes.
 // A variable whose type changed gets a tree of its own type.
 bool CompiledPath::Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord) {
+  if (ClassesRemembered(*tree, lastWord)) return true;
   lastWord = 0;
   for (const GuardedWord& w : tree->words) {
     lastWord = CompiledPathAccess::ClassOf(interp_, *w.word);
@@ -62,7 +91,7 @@ bool CompiledPath::RunShape(const NumericShape& shape, double& result, int16_t& 
 
 bool CompiledPath::RunStatement(Lexeme& first) {
   if (!first.compiled) {
-    if (!BuildDue(first.statementStarts)) return false;
+    if (!StatementBuildDue(first)) return false;
     first.compiled = BuildStatementNode(interp_, first);
     if (!first.compiled) return false;
   }

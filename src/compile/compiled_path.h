@@ -23,7 +23,9 @@ class CompiledPath : public Accelerator {
  private:
   // Whether a build is due at this meeting; the count stops at its largest value.
   bool BuildDue(uint8_t& meetings) const;
+  bool StatementBuildDue(Lexeme& first) const;
   const ExpressionTree* TreeOf(const NumericShape& shape);
+  bool ClassesRemembered(const ExpressionTree& tree, int16_t& lastWord) const;
   // Classifies the tree's words as the walker would; false when one no longer fits.
   bool Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord);
 

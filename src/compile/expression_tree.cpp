@@ -68,6 +68,13 @@ struct Comparison {
   static double Apply(double l, double r) { return Compare(kRelation, l, RoundToFloat48(r)) ? 1 : 0; }
 };
 
+// The same when the right side needs no rounding: a variable's value is a REAL value already,
+// and a constant was rounded when the tree was built.
+template <int16_t kRelation>
+struct ExactComparison {
+  static double Apply(double l, double r) { return Compare(kRelation, l, r) ? 1 : 0; }
+};
+
 template <class Op, class L, class R>
 double Binary(const ExprNode& n) {
   const double l = L::Get(*n.left);
@@ -116,18 +123,19 @@ EvalFunction Specialised(OperandKind left, OperandKind right) {
   }
 }
 
+template <template <int16_t> class Kind>
 EvalFunction ComparisonFunction(int16_t relation, OperandKind left, OperandKind right) {
   switch (relation) {
-    case kTokEqual: return Specialised<Comparison<kTokEqual>>(left, right);
-    case kTokNotEqual: return Specialised<Comparison<kTokNotEqual>>(left, right);
-    case kTokLess: return Specialised<Comparison<kTokLess>>(left, right);
-    case kTokGreater: return Specialised<Comparison<kTokGreater>>(left, right);
-    case kTokLessEq: return Specialised<Comparison<kTokLessEq>>(left, right);
-    default: return Specialised<Comparison<kTokGreaterEq>>(left, right);
+    case kTokEqual: return Specialised<Kind<kTokEqual>>(left, right);
+    case kTokNotEqual: return Specialised<Kind<kTokNotEqual>>(left, right);
+    case kTokLess: return Specialised<Kind<kTokLess>>(left, right);
+    case kTokGreater: return Specialised<Kind<kTokGreater>>(left, right);
+    case kTokLessEq: return Specialised<Kind<kTokLessEq>>(left, right);
+    default: return Specialised<Kind<kTokGreaterEq>>(left, right);
   }
 }
 
-EvalFunction BinaryFunction(const NumericStep& step, OperandKind left, OperandKind right) {
+EvalFunction BinaryFunction(const NumericStep& step, OperandKind left, OperandKind right, bool rightRounded) {
   switch (step.kind) {
     case NumericStep::kAdd: return Specialised<Add>(left, right);
     case NumericStep::kSubtract: return Specialised<Subtract>(left, right);
@@ -135,7 +143,9 @@ EvalFunction BinaryFunction(const NumericStep& step, OperandKind left, OperandKi
     case NumericStep::kDivide: return Specialised<Divide>(left, right);
     case NumericStep::kRemainder: return Specialised<Remainder>(left, right);
     case NumericStep::kPower: return Specialised<Power>(left, right);
-    default: return ComparisonFunction(step.relation, left, right);
+    default:
+      return rightRounded ? ComparisonFunction<ExactComparison>(step.relation, left, right)
+                          : ComparisonFunction<Comparison>(step.relation, left, right);
   }
 }
 
@@ -148,6 +158,23 @@ EvalFunction VariableFunction(int16_t type) {
   }
 }
 
+bool IsVariableLeaf(const ExprNode& n) { return n.word != nullptr; }
+
+// Rounding to REAL changes no variable's value (each is a REAL value, or a whole number that
+// REAL holds exactly); a constant is rounded once here, unless rounding it is the run-time
+// error, which must then happen where the walker meets it.
+bool RoundedWhenBuilt(const ExprNode& operand, ExprNode& rounded) {
+  if (IsVariableLeaf(operand)) {
+    rounded = operand;
+    return true;
+  }
+  Float48 value;
+  if (operand.eval != &Leaf<ConstantNode> || !Float48::TryFromDouble(operand.constant, value)) return false;
+  rounded = operand;
+  rounded.constant = value.ToDouble();
+  return true;
+}
+
 bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
   return (word == kTokLocalVar || word == kTokGlobalVar) && IsNumericType(lexeme.variable.varType);
 }
@@ -156,7 +183,7 @@ bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
 
 std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape) {
   auto tree = std::make_unique<ExpressionTree>();
-  tree->nodes.reserve(shape.steps.size());  // children are pointed to: no reallocation
+  tree->nodes.reserve(2 * shape.steps.size());  // children are pointed to: no reallocation
   std::vector<const ExprNode*> stack;
   for (const NumericStep& step : shape.steps) {
     ExprNode node;
@@ -177,13 +204,21 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
         node.left = stack.back();
         stack.pop_back();
         node.eval = step.kind == NumericStep::kNegate ? &Negate : &Round;
+        if (step.kind == NumericStep::kRound) RoundedWhenBuilt(*node.left, node);
         break;
-      default:
+      default: {
         node.right = stack.back();
         stack.pop_back();
         node.left = stack.back();
         stack.pop_back();
-        node.eval = BinaryFunction(step, KindOf(*node.left), KindOf(*node.right));
+        ExprNode rounded;
+        const bool rightRounded = step.kind == NumericStep::kCompare && RoundedWhenBuilt(*node.right, rounded);
+        if (rightRounded) {
+          tree->nodes.push_back(rounded);
+          node.right = &tree->nodes.back();
+        }
+        node.eval = BinaryFunction(step, KindOf(*node.left), KindOf(*node.right), rightRounded);
+      }
     }
     tree->nodes.push_back(node);
     stack.push_back(&tree->nodes.back());

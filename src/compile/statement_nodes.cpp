@@ -57,10 +57,38 @@ std::unique_ptr<StatementNode> BuildAssignment(ScriptInterpreter& interp, Lexeme
   return std::make_unique<AssignmentNode>(type, *assign, value);
 }
 
+// IF condition [THEN] [BEGIN] ...: a condition whose shape is known is evaluated by its tree;
+// the branches are run and passed over by the walker.
+class IfNode : public StatementNode {
+ public:
+  explicit IfNode(const Lexeme* condition) : condition_(condition) {}
+
+  bool Run(CompiledPath& path, ScriptInterpreter& interp, Lexeme& first) override {
+    using A = CompiledPathAccess;
+    A::AdvancePast(interp, first);
+    interp.Token = kTokIf;
+    A::MarkStatementStart(interp, first);
+    const NumericShape* shape = condition_ && condition_->conditionRead ? condition_->condition.get() : nullptr;
+    double value;
+    int16_t next;
+    const bool holds = shape && path.RunShape(*shape, value, next) ? value != 0 : interp.EvalBoolean();
+    A::RunIfBranches(interp, holds);
+    return true;
+  }
+
+ private:
+  const Lexeme* condition_;  // the first token of the condition
+};
+
 }  // namespace
+
+bool HasStatementNode(const Lexeme& first) { return first.code == kTokUnknown || first.code == kTokIf; }
 
 std::unique_ptr<StatementNode> BuildStatementNode(ScriptInterpreter& interp, Lexeme& first) {
   if (first.code == kTokUnknown) return BuildAssignment(interp, first);
+  if (first.code == kTokIf) {
+    return std::make_unique<IfNode>(CompiledPathAccess::LexemeAt(interp, first.endLine, first.endPos));
+  }
   return nullptr;
 }
 

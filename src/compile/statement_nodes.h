@@ -18,8 +18,12 @@ class StatementNode : public CompiledCode {
   virtual bool Run(CompiledPath& path, ScriptInterpreter& interp, Lexeme& first) = 0;
 };
 
+// Whether statements that start with this token can have a compiled form: so far, the
+// assignment (to a variable of any type but TEXT) and IF.
+bool HasStatementNode(const Lexeme& first);
+
 // The node of the statement that starts with this token, or none when it has no compiled form
-// (yet): so far, the assignment to a variable of any type but TEXT.
+// (yet).
 std::unique_ptr<StatementNode> BuildStatementNode(ScriptInterpreter& interp, Lexeme& first);
 
 }  // namespace vortan

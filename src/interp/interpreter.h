@@ -237,6 +237,7 @@ class ScriptInterpreter {
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);
   void RunIf();
+  void RunIfBranches(bool condition);
   void StoreNewLoop(int16_t kind);
   LoopRecord InnermostLoop(int16_t kind, Error error);
   void LearnLoopEnd(LoopRecord& loop);
