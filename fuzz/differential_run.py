@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs generated scripts with each engine of the program and compares what they did: the
-token walker alone (VORTAN_ENGINE=walker) is the reference, the compiled path (compiled) and
-the compiled path that builds at the first meeting (eager) must give the same exit code,
+token walker alone (VORTAN_ENGINE=walker) is the reference; the compiled path (compiled), the
+compiled path that builds at the first meeting (eager) and the one that also hands every
+third statement or expression back to the walker (stress) must give the same exit code,
 standard output and standard error, byte for byte.
 
     differential_run.py --vortan build/vortan [--seeds FIRST:COUNT | --first SEED --minutes M]
@@ -25,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_run  # noqa: E402
 import scriptgen_engines  # noqa: E402
 
-ENGINES = ("walker", "compiled", "eager")
+ENGINES = ("walker", "compiled", "eager", "stress")
 
 
 def script_for(seed):

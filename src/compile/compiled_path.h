@@ -15,7 +15,9 @@ namespace vortan {
 class CompiledPath : public Accelerator {
  public:
   // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
-  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun) : interp_(interp), firstRun_(firstCompiledRun) {}
+  // declineEvery: every so many offers are handed back to the walker (0: none), for testing.
+  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun, int declineEvery)
+      : interp_(interp), firstRun_(firstCompiledRun), declineEvery_(declineEvery) {}
 
   bool RunStatement(Lexeme& first) override;
   bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
@@ -29,8 +31,13 @@ class CompiledPath : public Accelerator {
   // Classifies the tree's words as the walker would; false when one no longer fits.
   bool Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord);
 
+  // Whether this offer goes back to the walker untouched (the stress mode).
+  bool Declines() { return declineEvery_ != 0 && ++offers_ % declineEvery_ == 0; }
+
   ScriptInterpreter& interp_;
   int firstRun_;
+  int declineEvery_;
+  unsigned offers_ = 0;
 };
 
 }  // namespace vortan
