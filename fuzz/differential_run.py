@@ -18,6 +18,7 @@ status is 1 when there was any finding.
 import argparse
 import collections
 import os
+import subprocess
 import sys
 import time
 
@@ -35,9 +36,16 @@ def script_for(seed):
     return generate_run.generated_script(seed)
 
 
+def clear(scratch):
+    """Empties the scratch directory, also when a script left folders nested too deep for
+    shutil.rmtree (a loop of mkdir and chdir)."""
+    subprocess.run(["rm", "-rf", scratch], check=False)
+
+
 def run_engines(binary, scratch, seed, script, timeout):
     outcomes = []
     for engine in ENGINES:
+        clear(scratch)
         generate_run.prepare(scratch, seed, script)
         outcomes.append((engine, generate_run.run_once(binary, scratch, timeout, {"VORTAN_ENGINE": engine})))
     return outcomes
@@ -85,6 +93,7 @@ def main(argv):
             tally["finding"] += 1
             path = generate_run.save_finding(args.findings, "differ", seed, script, ", ".join(found), outcomes)
             print("FINDING %s, seed %d: %s" % (", ".join(found), seed, path), flush=True)
+    clear(scratch)
     print("differential_run: %d scripts in %.1f s, %d with differences" % (
         runs, time.monotonic() - started, tally["finding"]))
     for key in sorted(tally):
