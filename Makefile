@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps demo-deps package-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts clean bench package package-test web web-serve test-web web-bench playground-shot
+.PHONY: all deps demo-deps package-deps build program demo readme-gif test test-sanitize sanitize-build fuzz fuzz-scripts fuzz-engines clean bench package package-test web web-serve test-web web-bench playground-shot
 
 all: build
 
@@ -105,6 +105,18 @@ fuzz-scripts: build sanitize-build
 	@$(SANITIZER_ENV) python3 fuzz/generate_run.py --vortan $(BUILD)/vortan \
 	  --sanitized $(SANITIZE_BUILD)/vortan --first $(FUZZ_SCRIPT_FIRST) \
 	  --minutes $(FUZZ_SCRIPT_MINUTES) --findings $(FUZZ_SCRIPT_FINDINGS) --quiet
+
+# The engines against each other (fuzz/differential_run.py): generated scripts run with the
+# token walker alone, the compiled path and the eager compiled path, for FUZZ_ENGINE_MINUTES;
+# any difference in exit code, standard output or standard error is kept in
+# FUZZ_ENGINE_FINDINGS.
+FUZZ_ENGINE_MINUTES ?= 30
+FUZZ_ENGINE_FIRST ?= 0
+FUZZ_ENGINE_FINDINGS ?= $(BUILD)/fuzz-engines/findings
+
+fuzz-engines: build
+	@python3 fuzz/differential_run.py --vortan $(BUILD)/vortan --first $(FUZZ_ENGINE_FIRST) \
+	  --minutes $(FUZZ_ENGINE_MINUTES) --findings $(FUZZ_ENGINE_FINDINGS)
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD)

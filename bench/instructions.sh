@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions Vortan executes on shortened versions of the script workloads, with
 # valgrind's callgrind. Unlike times, the counts repeat exactly whatever the machine's load,
-# so they show what one change to the interpreter bought.
+# so they show what one change to the interpreter bought. Each workload runs with the token
+# walker alone and with the compiled path; the ratio is compiled / walker.
 #
 #   bench/instructions.sh [VORTAN]    (default: build-bench/vortan, as `make bench` builds it)
 set -euo pipefail
@@ -25,10 +26,18 @@ sed 's/i < 500000/i < 50000/' "$ROOT/bench/while.anx" >"$WORK/while.anx"
 sed 's/fib(24) : 0/fib(20) : 0/' "$ROOT/bench/fib.anx" >"$WORK/fib.anx"
 sed 's/TO 100000/TO 20000/' "$ROOT/bench/strings.anx" >"$WORK/strings.anx"
 
-printf '%-8s %15s\n' workload instructions
-for w in loop while fib strings; do
-  count=$(cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY valgrind --tool=callgrind \
-    --callgrind-out-file=/dev/null "$VORTAN" "$w.anx" </dev/null 2>&1 >/dev/null |
+# Instructions of one run of a workload with one engine (VORTAN_ENGINE).
+count() {
+  (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY VORTAN_ENGINE="$2" valgrind --tool=callgrind \
+    --callgrind-out-file=/dev/null "$VORTAN" "$1.anx" </dev/null 2>&1 >/dev/null |
     sed -n 's/.*Collected : *//p')
-  printf '%-8s %15s\n' "$w" "$count"
+}
+
+# The token walker alone, and the default engine (the compiled path).
+printf '%-8s %15s %15s %9s\n' workload walker compiled ratio
+for w in loop while fib strings; do
+  walker=$(count "$w" walker)
+  compiled=$(count "$w" compiled)
+  printf '%-8s %15s %15s %9s\n' "$w" "$walker" "$compiled" \
+    "$(awk -v a="$compiled" -v b="$walker" 'BEGIN { printf "%.3f", a / b }')"
 done

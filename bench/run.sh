@@ -116,6 +116,9 @@ main() {
   echo
   echo "Machine: $JOBS cores; load average $load_before before timing, $load_after after." |
     tee -a "$RESULTS/summary.md"
+  echo
+  echo "Instructions (callgrind, shortened workloads):" | tee -a "$RESULTS/summary.md"
+  bash "$ROOT/bench/instructions.sh" "$BUILD/vortan" | tee -a "$RESULTS/summary.md"
   run_micro
 }
 

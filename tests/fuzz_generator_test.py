@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks of the script generator of the fuzzing tools (fuzz/scriptgen.py) that do not need the
-program: a seed gives the same bytes in every process, --max-bytes is kept, and long lines are
-cut where the program can read them."""
+"""Checks of the script generators of the fuzzing tools (fuzz/scriptgen.py, and
+fuzz/scriptgen_engines.py for the comparison of the engines) that do not need the program: a
+seed gives the same bytes in every process, --max-bytes is kept, and long lines are cut where
+the program can read them."""
 import filecmp
 import os
 import subprocess
@@ -11,24 +12,30 @@ import unittest
 
 FUZZ_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz")
 GENERATOR = os.path.join(FUZZ_DIR, "scriptgen.py")
+GENERATORS = (GENERATOR, os.path.join(FUZZ_DIR, "scriptgen_engines.py"))
 sys.dont_write_bytecode = True
 sys.path.insert(0, FUZZ_DIR)
 import scriptgen  # noqa: E402
 SEEDS = "0:40"
 
 
-def generate(out_dir, hash_seed, *extra):
+def generate(out_dir, hash_seed, *extra, generator=GENERATOR):
     # Each process gets its own string hashing: an order that depends on it would show.
     env = dict(os.environ, PYTHONHASHSEED=str(hash_seed), PYTHONDONTWRITEBYTECODE="1")
-    subprocess.run([sys.executable, GENERATOR, out_dir, "--seeds", SEEDS, *extra], env=env, check=True)
+    subprocess.run([sys.executable, generator, out_dir, "--seeds", SEEDS, *extra], env=env, check=True)
     return sorted(os.listdir(out_dir))
 
 
 class ScriptGeneratorTest(unittest.TestCase):
     def test_a_seed_gives_the_same_script_in_every_process(self):
+        for generator in GENERATORS:
+            with self.subTest(generator=os.path.basename(generator)):
+                self.check_same_scripts(generator)
+
+    def check_same_scripts(self, generator):
         with tempfile.TemporaryDirectory() as first, tempfile.TemporaryDirectory() as second:
-            names = generate(first, 1)
-            self.assertEqual(names, generate(second, 2))
+            names = generate(first, 1, generator=generator)
+            self.assertEqual(names, generate(second, 2, generator=generator))
             self.assertEqual(len(names), 40)
             _, mismatch, errors = filecmp.cmpfiles(first, second, names, shallow=False)
             self.assertEqual((mismatch, errors), ([], []))

@@ -25,6 +25,7 @@
 #include "base/script_files.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
+#include "compile/engine.h"
 #include "screen/graphics.h"
 #include "screen/recorder.h"
 #include "screen/snapshot.h"
@@ -164,6 +165,7 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
   interpreter->TraceStatements(options.traceStatements);
   interpreter->objectLookup = {ScriptFolderElsewhere(fileName), options.warnings, fileName};
   if (options.watch) interpreter->KeepGraphicsOnError();
+  UseEngine(*interpreter, EngineModeFromEnvironment());
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");

@@ -22,6 +22,7 @@
 #include "base/diagnostic.h"
 #include "base/exit.h"
 #include "base/type_codes.h"
+#include "interp/accelerator.h"
 #include "interp/calls.h"
 #include "interp/error_codes.h"
 #include "interp/lexeme_cache.h"
@@ -96,8 +97,13 @@ class ScriptInterpreter {
 
   void LoadFile(std::string_view fileName);
 
-  // Each statement run is shown on standard error with its place and its line.
+  // Each statement run is shown on standard error with its place and its line; the statements
+  // are then all read by the walker.
   void TraceStatements(bool on) { trace_ = on; }
+
+  // Statements and numeric shapes are offered to the accelerator first (none: the walker
+  // alone). It is installed before the script is loaded and lives as long as the interpreter.
+  void Accelerate(std::unique_ptr<Accelerator> accelerator) { accelerator_ = std::move(accelerator); }
 
   // The catalogue (registry.cpp).
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
@@ -231,6 +237,7 @@ class ScriptInterpreter {
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);
   void RunIf();
+  void RunIfBranches(bool condition);
   void StoreNewLoop(int16_t kind);
   LoopRecord InnermostLoop(int16_t kind, Error error);
   void LearnLoopEnd(LoopRecord& loop);
@@ -270,6 +277,7 @@ class ScriptInterpreter {
 
   // Numeric expressions evaluated by their remembered shape (numeric_cache.cpp).
   friend class ShapeReader;
+  friend class CompiledPathAccess;  // the accelerator's way in (compile/access.h)
   // The shape of the numeric expression, or of the condition, that starts at the reading
   // position; none when it cannot be evaluated by its shape.
   const NumericShape* ShapeHere() {
@@ -364,6 +372,7 @@ class ScriptInterpreter {
   ArgumentsRead* argumentsRead_ = nullptr;
   bool trace_ = false;
   const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
+  std::unique_ptr<Accelerator> accelerator_;
 };
 
 // The standard decimal conversion of a number literal; false for a text it does not take.

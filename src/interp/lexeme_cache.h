@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/accelerator.h"
 #include "tables/records.h"
 
 namespace vortan {
@@ -61,6 +62,8 @@ struct SwitchBranches {
   std::vector<Branch> branches;
 };
 
+constexpr uint8_t kStatementLeftToWalker = 255;
+
 struct Lexeme {
   int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
                            // classified when read
@@ -98,6 +101,11 @@ struct Lexeme {
   // Skips and SWITCH branches that start here.
   std::unique_ptr<SkipEnds> skips;
   std::unique_ptr<SwitchBranches> branches;
+
+  // The statement that starts here as the accelerator compiled it, and how often it started
+  // (kStatementLeftToWalker once the accelerator has given it up).
+  std::unique_ptr<CompiledCode> compiled;
+  uint8_t statementStarts = 0;
 };
 
 class LexemeCache {

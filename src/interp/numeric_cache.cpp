@@ -147,14 +147,17 @@ const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition) 
 bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
   if (ErrorFlag) return false;
   const NumericShape* known = ShapeHere();
-  return known && RunShape(*known, result, next);
+  if (!known) return false;
+  if (accelerator_ && accelerator_->RunShape(*known, result, next)) return true;
+  return RunShape(*known, result, next);
 }
 
 bool ScriptInterpreter::EvalConditionShape(bool& result, int16_t& next) {
   if (ErrorFlag) return false;
   const NumericShape* known = ConditionHere();
   double value;
-  if (!known || !RunShape(*known, value, next)) return false;
+  if (!known) return false;
+  if (!(accelerator_ && accelerator_->RunShape(*known, value, next)) && !RunShape(*known, value, next)) return false;
   result = value != 0;
   return true;
 }

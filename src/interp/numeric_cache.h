@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct NumericShape {
   Lexeme* lastText = nullptr;      // the last token read that set the token text
   Lexeme* after = nullptr;         // the token after the expression
   bool constant = false;           // made of numbers alone: no variables
+  // Its compiled form, if the accelerator made one, and how often it was evaluated.
+  mutable std::unique_ptr<CompiledCode> compiled;
+  mutable uint8_t evaluations = 0;
 };
 
 

@@ -31,6 +31,13 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
       PollStopSignals();
       Idle();
     }
+    if (accelerator_ && !trace_ && !ErrorFlag) {
+      Lexeme& first = LexemeHere();
+      if (first.statementStarts != kStatementLeftToWalker && accelerator_->RunStatement(first)) {
+        if (returning_ || Token == kTokEnd || Token == kTokError) return;
+        continue;
+      }
+    }
     NextToken();
     const int16_t t = Token;
     if (t == kTokEnd || t == kTokError) return;
@@ -138,8 +145,9 @@ void ScriptInterpreter::SkipIf(int16_t code) {
   if (NextIs(code)) NextToken();
 }
 
-void ScriptInterpreter::RunIf() {
-  const bool condition = EvalBoolean();
+void ScriptInterpreter::RunIf() { RunIfBranches(EvalBoolean()); }
+
+void ScriptInterpreter::RunIfBranches(bool condition) {
   SkipIf(kTokThen);
   SkipIf(kTokBegin);
   if (condition) {

@@ -21,6 +21,7 @@
 #include "base/keyboard.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
+#include "compile/engine.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
 
@@ -69,6 +70,7 @@ void RunScript(const std::string& fileName, int fps, bool record) {
   WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->objectLookup = {"", true, fileName};
+  UseEngine(*interpreter, EngineModeFromEnvironment());
   interpreter->LoadFile(fileName);
   interpreter->RunProcedure("MAIN");
   Terminate(0);

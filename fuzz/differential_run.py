@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs generated scripts with each engine of the program and compares what they did: the
+token walker alone (VORTAN_ENGINE=walker) is the reference; the compiled path (compiled), the
+compiled path that builds at the first meeting (eager) and the one that also hands every
+third statement or expression back to the walker (stress) must give the same exit code,
+standard output and standard error, byte for byte.
+
+    differential_run.py --vortan build/vortan [--seeds FIRST:COUNT | --first SEED --minutes M]
+                        [--timeout SECONDS] [--findings DIR]
+
+Even seeds are scripts of fuzz/scriptgen_engines.py (loops that run each statement many
+times, aimed at what can change under a compiled statement), odd seeds those of
+fuzz/scriptgen.py (the whole language). Each script runs in the scratch directory of
+fuzz/generate_run.py with its fixture files. A difference is saved in the findings directory
+as differ-seedSEED.anx with a note of the runs; so is a run over the time limit. The exit
+status is 1 when there was any finding.
+"""
+import argparse
+import collections
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leave no compiled copy of the generators in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_run  # noqa: E402
+import scriptgen_engines  # noqa: E402
+
+ENGINES = ("walker", "compiled", "eager", "stress")
+
+
+def script_for(seed):
+    if seed % 2 == 0:
+        return scriptgen_engines.generate(seed)
+    return generate_run.generated_script(seed)
+
+
+def clear(scratch):
+    """Empties the scratch directory, also when a script left folders nested too deep for
+    shutil.rmtree (a loop of mkdir and chdir)."""
+    subprocess.run(["rm", "-rf", scratch], check=False)
+
+
+def run_engines(binary, scratch, seed, script, timeout):
+    outcomes = []
+    for engine in ENGINES:
+        clear(scratch)
+        generate_run.prepare(scratch, seed, script)
+        outcomes.append((engine, generate_run.run_once(binary, scratch, timeout, {"VORTAN_ENGINE": engine})))
+    return outcomes
+
+
+def differences(outcomes):
+    reference = outcomes[0][1]
+    found = []
+    for engine, outcome in outcomes[1:]:
+        for part in ("code", "stdout", "stderr"):
+            if getattr(outcome, part) != getattr(reference, part):
+                found.append("%s %s" % (engine, part))
+    return found
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--vortan", required=True)
+    parser.add_argument("--seeds", help="FIRST:COUNT")
+    parser.add_argument("--first", type=int, default=0, help="first seed with --minutes")
+    parser.add_argument("--minutes", type=float, default=1.0, help="run seeds for this long (without --seeds)")
+    parser.add_argument("--timeout", type=float, default=20.0)
+    parser.add_argument("--findings", default="differential-findings")
+    args = parser.parse_args(argv)
+    binary = os.path.abspath(args.vortan)
+    # run_once sets a variable only where the environment has none: the engine must be ours.
+    os.environ.pop("VORTAN_ENGINE", None)
+    scratch = os.path.join(os.path.dirname(os.path.abspath(args.findings)), "differential-scratch")
+    tally = collections.Counter()
+    started = time.monotonic()
+    runs = 0
+    for seed in generate_run.seed_range(args):
+        try:
+            script = script_for(seed)
+        except generate_run.GeneratorStuck:
+            tally["generator stuck"] += 1
+            continue
+        outcomes = run_engines(binary, scratch, seed, script, args.timeout)
+        runs += 1
+        tally["exit %s" % outcomes[0][1].code] += 1
+        found = differences(outcomes)
+        if any(outcome.code is None for _, outcome in outcomes):
+            found.append("timeout")
+        if found:
+            tally["finding"] += 1
+            path = generate_run.save_finding(args.findings, "differ", seed, script, ", ".join(found), outcomes)
+            print("FINDING %s, seed %d: %s" % (", ".join(found), seed, path), flush=True)
+    clear(scratch)
+    print("differential_run: %d scripts in %.1f s, %d with differences" % (
+        runs, time.monotonic() - started, tally["finding"]))
+    for key in sorted(tally):
+        print("  %-20s %d" % (key, tally[key]))
+    return 1 if tally["finding"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

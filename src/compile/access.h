@@ -1,0 +1,25 @@
+// The interpreter's inner state as the compiled path needs it: the same private steps the
+// walker takes, named once here so that the rest of this folder stays on the public side.
+#pragma once
+
+#include "interp/interpreter.h"
+
+namespace vortan {
+
+class CompiledPathAccess {
+ public:
+  static int16_t ClassOf(ScriptInterpreter& in, Lexeme& word) { return in.ClassOf(word); }
+  static int16_t Classify(ScriptInterpreter& in, Lexeme& word) { return in.Classify(word); }
+  static void AdvancePast(ScriptInterpreter& in, Lexeme& lexeme) { in.AdvancePast(lexeme); }
+  static void MoveAfterShape(ScriptInterpreter& in, const NumericShape& shape, int16_t lastWord) {
+    in.MoveAfterShape(shape, lastWord);
+  }
+  static Lexeme* LexemeAt(ScriptInterpreter& in, int line, int pos) { return in.LexemeAt(line, pos); }
+  static void MarkStatementStart(ScriptInterpreter& in, const Lexeme& first) { in.statementStart_ = &first; }
+  static VarRef CurrentVariable(const ScriptInterpreter& in) { return in.CurrentVariable(); }
+  static void* FindStorage(ScriptInterpreter& in, const VarRef& v) { return in.FindStorage(v); }
+  static void RunIfBranches(ScriptInterpreter& in, bool condition) { in.RunIfBranches(condition); }
+  static int16_t AssignValue(ScriptInterpreter& in, const VarRef& target) { return in.AssignValue(target); }
+};
+
+}  // namespace vortan

@@ -1,0 +1,43 @@
+// The compiled path: numeric expressions as specialised trees (expression_tree.h) and
+// statements as compiled nodes (statement_nodes.h), each built the n-th time the walker meets
+// it and checked, every time it runs, against the tables as they are then: every word it uses
+// must still name a variable of the type it was built for. When that fails, the walker runs
+// the statement or expression as it would without the compiled path.
+#pragma once
+
+#include <cstdint>
+
+#include "compile/expression_tree.h"
+#include "interp/interpreter.h"
+
+namespace vortan {
+
+class CompiledPath : public Accelerator {
+ public:
+  // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
+  // declineEvery: every so many offers are handed back to the walker (0: none), for testing.
+  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun, int declineEvery)
+      : interp_(interp), firstRun_(firstCompiledRun), declineEvery_(declineEvery) {}
+
+  bool RunStatement(Lexeme& first) override;
+  bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
+
+ private:
+  // Whether a build is due at this meeting; the count stops at its largest value.
+  bool BuildDue(uint8_t& meetings) const;
+  bool StatementBuildDue(Lexeme& first) const;
+  const ExpressionTree* TreeOf(const NumericShape& shape);
+  bool ClassesRemembered(const ExpressionTree& tree, int16_t& lastWord) const;
+  // Classifies the tree's words as the walker would; false when one no longer fits.
+  bool Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord);
+
+  // Whether this offer goes back to the walker untouched (the stress mode).
+  bool Declines() { return declineEvery_ != 0 && ++offers_ % declineEvery_ == 0; }
+
+  ScriptInterpreter& interp_;
+  int firstRun_;
+  int declineEvery_;
+  unsigned offers_ = 0;
+};
+
+}  // namespace vortan

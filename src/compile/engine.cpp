@@ -1,0 +1,35 @@
+#include "compile/engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "compile/compiled_path.h"
+
+namespace vortan {
+
+std::optional<EngineMode> EngineModeNamed(std::string_view name) {
+  if (name == "walker") return EngineMode::kWalker;
+  if (name == "compiled") return EngineMode::kCompiled;
+  if (name == "eager") return EngineMode::kEager;
+  if (name == "stress") return EngineMode::kStress;
+  return std::nullopt;
+}
+
+EngineMode EngineModeFromEnvironment() {
+  const char* value = std::getenv("VORTAN_ENGINE");
+  if (!value || !*value) return EngineMode::kCompiled;
+  if (auto mode = EngineModeNamed(value)) return *mode;
+  std::fprintf(stderr, "vortan: VORTAN_ENGINE=%s is none of walker, compiled, eager, stress: the walker runs\n", value);
+  return EngineMode::kWalker;
+}
+
+void UseEngine(ScriptInterpreter& interp, EngineMode mode) {
+  if (mode == EngineMode::kWalker) return;
+  constexpr int kStressDeclines = 3;  // every third offer goes back to the walker
+  const int firstCompiledRun = mode == EngineMode::kCompiled ? 2 : 1;
+  const int declineEvery = mode == EngineMode::kStress ? kStressDeclines : 0;
+  interp.Accelerate(std::make_unique<CompiledPath>(interp, firstCompiledRun, declineEvery));
+}
+
+}  // namespace vortan

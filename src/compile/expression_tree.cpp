@@ -1,0 +1,230 @@
+#include "compile/expression_tree.h"
+
+#include "base/exit.h"
+#include "compile/access.h"
+#include "interp/relations.h"
+
+namespace vortan {
+
+namespace {
+
+// ---- Operands: how a node reads the value of one of its children ----
+
+struct AnyNode {
+  static double Get(const ExprNode& n) { return n.eval(n); }
+};
+struct ConstantNode {
+  static double Get(const ExprNode& n) { return n.constant; }
+};
+struct RealVariable {
+  static double Get(const ExprNode& n) { return static_cast<const Float48*>(n.word->variable.valuePtr)->ToDouble(); }
+};
+struct LongintVariable {
+  static double Get(const ExprNode& n) { return *static_cast<const int32_t*>(n.word->variable.valuePtr); }
+};
+struct IntegerVariable {
+  static double Get(const ExprNode& n) { return *static_cast<const int16_t*>(n.word->variable.valuePtr); }
+};
+
+template <class Operand>
+double Leaf(const ExprNode& n) {
+  return Operand::Get(n);
+}
+
+double OtherVariable(const ExprNode& n) { return ReadNumber(n.varType, n.word->variable.valuePtr); }
+
+// ---- Operators: the walker's arithmetic, step for step ----
+
+struct Add {
+  static double Apply(double l, double r) { return CheckRange(l + r); }
+};
+struct Subtract {
+  static double Apply(double l, double r) { return CheckRange(l - r); }
+};
+struct Multiply {
+  static double Apply(double l, double r) { return CheckRange(l * r); }
+};
+struct Divide {
+  static double Apply(double l, double r) {
+    if (r == 0) RunTimeError(RunTimeFault::kDivisionByZero);
+    return CheckRange(l / r);
+  }
+};
+// Both sides truncated to 32 bits, the right one first; the sign is the left one's.
+struct Remainder {
+  static double Apply(double l, double r) {
+    const int64_t divisor = TruncToLongint(r);
+    const int64_t dividend = TruncToLongint(l);
+    if (divisor == 0) RunTimeError(RunTimeFault::kDivisionByZero);
+    return static_cast<double>(dividend % divisor);
+  }
+};
+struct Power {
+  static double Apply(double l, double r) { return PowerOf(l, r); }
+};
+// Both sides of a comparison are rounded to REAL; the left one by its own step before.
+template <int16_t kRelation>
+struct Comparison {
+  static double Apply(double l, double r) { return Compare(kRelation, l, RoundToFloat48(r)) ? 1 : 0; }
+};
+
+// The same when the right side needs no rounding: a variable's value is a REAL value already,
+// and a constant was rounded when the tree was built.
+template <int16_t kRelation>
+struct ExactComparison {
+  static double Apply(double l, double r) { return Compare(kRelation, l, r) ? 1 : 0; }
+};
+
+template <class Op, class L, class R>
+double Binary(const ExprNode& n) {
+  const double l = L::Get(*n.left);
+  const double r = R::Get(*n.right);
+  return Op::Apply(l, r);
+}
+
+double Negate(const ExprNode& n) {
+  const double v = n.left->eval(*n.left);
+  return v != 0 ? -v : v;
+}
+
+double Round(const ExprNode& n) { return RoundToFloat48(n.left->eval(*n.left)); }
+
+// ---- Choosing the specialisation ----
+
+enum class OperandKind { kAny, kConstant, kReal, kLongint, kInteger };
+
+OperandKind KindOf(const ExprNode& n) {
+  if (n.eval == &Leaf<ConstantNode>) return OperandKind::kConstant;
+  if (n.eval == &Leaf<RealVariable>) return OperandKind::kReal;
+  if (n.eval == &Leaf<LongintVariable>) return OperandKind::kLongint;
+  if (n.eval == &Leaf<IntegerVariable>) return OperandKind::kInteger;
+  return OperandKind::kAny;
+}
+
+template <class Op, class L>
+EvalFunction WithRight(OperandKind right) {
+  switch (right) {
+    case OperandKind::kConstant: return &Binary<Op, L, ConstantNode>;
+    case OperandKind::kReal: return &Binary<Op, L, RealVariable>;
+    case OperandKind::kLongint: return &Binary<Op, L, LongintVariable>;
+    case OperandKind::kInteger: return &Binary<Op, L, IntegerVariable>;
+    default: return &Binary<Op, L, AnyNode>;
+  }
+}
+
+template <class Op>
+EvalFunction Specialised(OperandKind left, OperandKind right) {
+  switch (left) {
+    case OperandKind::kConstant: return WithRight<Op, ConstantNode>(right);
+    case OperandKind::kReal: return WithRight<Op, RealVariable>(right);
+    case OperandKind::kLongint: return WithRight<Op, LongintVariable>(right);
+    case OperandKind::kInteger: return WithRight<Op, IntegerVariable>(right);
+    default: return WithRight<Op, AnyNode>(right);
+  }
+}
+
+template <template <int16_t> class Kind>
+EvalFunction ComparisonFunction(int16_t relation, OperandKind left, OperandKind right) {
+  switch (relation) {
+    case kTokEqual: return Specialised<Kind<kTokEqual>>(left, right);
+    case kTokNotEqual: return Specialised<Kind<kTokNotEqual>>(left, right);
+    case kTokLess: return Specialised<Kind<kTokLess>>(left, right);
+    case kTokGreater: return Specialised<Kind<kTokGreater>>(left, right);
+    case kTokLessEq: return Specialised<Kind<kTokLessEq>>(left, right);
+    default: return Specialised<Kind<kTokGreaterEq>>(left, right);
+  }
+}
+
+EvalFunction BinaryFunction(const NumericStep& step, OperandKind left, OperandKind right, bool rightRounded) {
+  switch (step.kind) {
+    case NumericStep::kAdd: return Specialised<Add>(left, right);
+    case NumericStep::kSubtract: return Specialised<Subtract>(left, right);
+    case NumericStep::kMultiply: return Specialised<Multiply>(left, right);
+    case NumericStep::kDivide: return Specialised<Divide>(left, right);
+    case NumericStep::kRemainder: return Specialised<Remainder>(left, right);
+    case NumericStep::kPower: return Specialised<Power>(left, right);
+    default:
+      return rightRounded ? ComparisonFunction<ExactComparison>(step.relation, left, right)
+                          : ComparisonFunction<Comparison>(step.relation, left, right);
+  }
+}
+
+EvalFunction VariableFunction(int16_t type) {
+  switch (type) {
+    case kReal: return &Leaf<RealVariable>;
+    case kLongint: return &Leaf<LongintVariable>;
+    case kInteger: return &Leaf<IntegerVariable>;
+    default: return &OtherVariable;
+  }
+}
+
+bool IsVariableLeaf(const ExprNode& n) { return n.word != nullptr; }
+
+// Rounding to REAL changes no variable's value (each is a REAL value, or a whole number that
+// REAL holds exactly); a constant is rounded once here, unless rounding it is the run-time
+// error, which must then happen where the walker meets it.
+bool RoundedWhenBuilt(const ExprNode& operand, ExprNode& rounded) {
+  if (IsVariableLeaf(operand)) {
+    rounded = operand;
+    return true;
+  }
+  Float48 value;
+  if (operand.eval != &Leaf<ConstantNode> || !Float48::TryFromDouble(operand.constant, value)) return false;
+  rounded = operand;
+  rounded.constant = value.ToDouble();
+  return true;
+}
+
+bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
+  return (word == kTokLocalVar || word == kTokGlobalVar) && IsNumericType(lexeme.variable.varType);
+}
+
+}  // namespace
+
+std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape) {
+  auto tree = std::make_unique<ExpressionTree>();
+  tree->nodes.reserve(2 * shape.steps.size());  // children are pointed to: no reallocation
+  std::vector<const ExprNode*> stack;
+  for (const NumericStep& step : shape.steps) {
+    ExprNode node;
+    switch (step.kind) {
+      case NumericStep::kConstant:
+        node.eval = &Leaf<ConstantNode>;
+        node.constant = step.value;
+        break;
+      case NumericStep::kVariable:
+        if (!IsNumericVariable(CompiledPathAccess::ClassOf(interp, *step.word), *step.word)) return nullptr;
+        node.word = step.word;
+        node.varType = step.word->variable.varType;
+        node.eval = VariableFunction(node.varType);
+        tree->words.push_back(GuardedWord{step.word, node.varType});
+        break;
+      case NumericStep::kNegate:
+      case NumericStep::kRound:
+        node.left = stack.back();
+        stack.pop_back();
+        node.eval = step.kind == NumericStep::kNegate ? &Negate : &Round;
+        if (step.kind == NumericStep::kRound) RoundedWhenBuilt(*node.left, node);
+        break;
+      default: {
+        node.right = stack.back();
+        stack.pop_back();
+        node.left = stack.back();
+        stack.pop_back();
+        ExprNode rounded;
+        const bool rightRounded = step.kind == NumericStep::kCompare && RoundedWhenBuilt(*node.right, rounded);
+        if (rightRounded) {
+          tree->nodes.push_back(rounded);
+          node.right = &tree->nodes.back();
+        }
+        node.eval = BinaryFunction(step, KindOf(*node.left), KindOf(*node.right), rightRounded);
+      }
+    }
+    tree->nodes.push_back(node);
+    stack.push_back(&tree->nodes.back());
+  }
+  if (stack.size() != 1) return nullptr;
+  return tree;
+}
+
+}  // namespace vortan

@@ -1,0 +1,47 @@
+// A remembered numeric shape turned into a tree of small evaluation functions, each one
+// specialised for the kinds of its operands (a constant, a REAL, LONGINT or INTEGER variable,
+// or any other node), so that evaluating it is a few direct calls instead of a walk over
+// postfix steps. Every node performs exactly the operation the walker's step performs, in the
+// same order: left operand, right operand, then the range check or the run-time error.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "interp/accelerator.h"
+#include "interp/interpreter.h"
+#include "interp/numeric_cache.h"
+
+namespace vortan {
+
+struct ExprNode;
+using EvalFunction = double (*)(const ExprNode& node);
+
+struct ExprNode {
+  EvalFunction eval = nullptr;
+  const ExprNode* left = nullptr;
+  const ExprNode* right = nullptr;
+  double constant = 0;
+  const Lexeme* word = nullptr;  // a variable: its value is where the word's record points
+  int16_t varType = 0;
+};
+
+// A word of the shape with the variable type the tree was specialised for.
+struct GuardedWord {
+  Lexeme* word;
+  int16_t varType;
+};
+
+struct ExpressionTree : CompiledCode {
+  std::vector<ExprNode> nodes;      // the root last
+  std::vector<GuardedWord> words;   // in the order the walker classifies them
+  int rebuilds = 0;                 // a shape whose variables keep changing type is given up
+  double Evaluate() const { return nodes.back().eval(nodes.back()); }
+};
+
+// Builds the tree of a shape whose variable words all classify as numeric variables now,
+// classifying them in the walker's order; none when one of them does not.
+std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape);
+
+}  // namespace vortan
