@@ -70,7 +70,10 @@ void RunScript(const std::string& fileName, int fps, bool record) {
   WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->objectLookup = {"", true, fileName};
-  UseEngine(*interpreter, EngineModeFromEnvironment());
+  // The token walker alone: the compiled path's nodes take more of the browser's small call
+  // stack a level (a script function nesting blocks reached 350 levels with them, 600
+  // without), and it buys about a seventh of the time at most.
+  UseEngine(*interpreter, EngineMode::kWalker);
   interpreter->LoadFile(fileName);
   interpreter->RunProcedure("MAIN");
   Terminate(0);
