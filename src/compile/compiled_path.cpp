@@ -76,7 +76,6 @@ bool CompiledPath::Guard(const NumericShape& shape, const ExpressionTree*& tree,
 }
 
 bool CompiledPath::RunShape(const NumericShape& shape, double& result, int16_t& next) {
-  if (Declines()) return false;
   const ExpressionTree* tree = TreeOf(shape);
   int16_t lastWord;
   if (!tree || !Guard(shape, tree, lastWord)) return false;
@@ -91,7 +90,6 @@ bool CompiledPath::RunShape(const NumericShape& shape, double& result, int16_t& 
 }
 
 bool CompiledPath::RunStatement(Lexeme& first) {
-  if (Declines()) return false;
   if (!first.compiled) {
     if (!StatementBuildDue(first)) return false;
     first.compiled = BuildStatementNode(interp_, first);

@@ -15,9 +15,8 @@ namespace vortan {
 class CompiledPath : public Accelerator {
  public:
   // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
-  // declineEvery: every so many offers are handed back to the walker (0: none), for testing.
-  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun, int declineEvery)
-      : interp_(interp), firstRun_(firstCompiledRun), declineEvery_(declineEvery) {}
+  CompiledPath(ScriptInterpreter& interp, int firstCompiledRun)
+      : interp_(interp), firstRun_(firstCompiledRun) {}
 
   bool RunStatement(Lexeme& first) override;
   bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
@@ -31,12 +30,29 @@ class CompiledPath : public Accelerator {
   // Classifies the tree's words as the walker would; false when one no longer fits.
   bool Guard(const NumericShape& shape, const ExpressionTree*& tree, int16_t& lastWord);
 
-  // Whether this offer goes back to the walker untouched (the stress mode).
-  bool Declines() { return declineEvery_ != 0 && ++offers_ % declineEvery_ == 0; }
-
   ScriptInterpreter& interp_;
   int firstRun_;
-  int declineEvery_;
+};
+
+// For testing (the stress mode): every so many offers go back to the walker untouched, so that
+// a run crosses between the two paths everywhere. A class of its own, so that the ordinary
+// path pays nothing for it.
+class DecliningPath : public CompiledPath {
+ public:
+  DecliningPath(ScriptInterpreter& interp, int firstCompiledRun, unsigned declineEvery)
+      : CompiledPath(interp, firstCompiledRun), declineEvery_(declineEvery) {}
+
+  bool RunStatement(Lexeme& first) override {
+    return !Declines() && CompiledPath::RunStatement(first);
+  }
+  bool RunShape(const NumericShape& shape, double& result, int16_t& next) override {
+    return !Declines() && CompiledPath::RunShape(shape, result, next);
+  }
+
+ private:
+  bool Declines() { return ++offers_ % declineEvery_ == 0; }
+
+  unsigned declineEvery_;
   unsigned offers_ = 0;
 };
 

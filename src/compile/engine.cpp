@@ -26,10 +26,13 @@ EngineMode EngineModeFromEnvironment() {
 
 void UseEngine(ScriptInterpreter& interp, EngineMode mode) {
   if (mode == EngineMode::kWalker) return;
-  constexpr int kStressDeclines = 3;  // every third offer goes back to the walker
+  constexpr unsigned kStressDeclines = 3;  // every third offer goes back to the walker
   const int firstCompiledRun = mode == EngineMode::kCompiled ? 2 : 1;
-  const int declineEvery = mode == EngineMode::kStress ? kStressDeclines : 0;
-  interp.Accelerate(std::make_unique<CompiledPath>(interp, firstCompiledRun, declineEvery));
+  if (mode == EngineMode::kStress) {
+    interp.Accelerate(std::make_unique<DecliningPath>(interp, firstCompiledRun, kStressDeclines));
+  } else {
+    interp.Accelerate(std::make_unique<CompiledPath>(interp, firstCompiledRun));
+  }
 }
 
 }  // namespace vortan
