@@ -1,35 +1,20 @@
 // The page's controls in headless Chromium: diagnostics on the editor's lines, Stop, share
 // links, OBJ files made into objects, Save picture, Record and the frame pacing.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdtemp, rm } from "node:fs/promises";
 import { spawnSync } from "node:child_process";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
-  EXAMPLES, M3D, serveSite, launchBrowser, openPlayground, runInPage, setScript, editorText,
+  EXAMPLES, M3D, usePlayground, runInPage, setScript, editorText,
   compareCanvasWith, runNative, addObjects,
 } from "./harness.mjs";
 import { gifFrames } from "./gif_frames.mjs";
 
 const OBJECT_SOURCES = join(import.meta.dirname, "../../examples/objects");
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
-
-async function freshPage() {
-  return openPlayground(browser, site.url);
-}
+const freshPage = usePlayground();
 
 async function loadExample(page, name) {
   await page.click(`button[data-example="${name}"]`);

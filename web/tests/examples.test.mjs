@@ -1,32 +1,25 @@
 // Every example of the gallery and the scripts in scripts/ run in the page and natively
 // (off-screen, with --snapshot): the console, the messages, the exit code and the final
 // picture must be identical.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, readdir } from "node:fs/promises";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import {
-  EXAMPLES, serveSite, launchBrowser, openPlayground, runInPage, setScript, compareCanvasWith,
+  EXAMPLES, usePlayground, runInPage, setScript, compareCanvasWith,
   runNative, examplesIndex, addObjects,
 } from "./harness.mjs";
 
 const SCRIPTS = join(import.meta.dirname, "scripts");
 
-let site;
-let browser;
+const freshPage = usePlayground();
+// One page serves every case, opened by the first.
 let session;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-  session = await openPlayground(browser, site.url);
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+async function sharedPage() {
+  session ??= await freshPage();
+  return session;
+}
 
 // The gallery's examples are chosen by their buttons; the other scripts are typed in, with
 // the objects they name added as files.
@@ -67,7 +60,7 @@ const cases = [...(await galleryCases()), ...(await scriptCases())];
 
 for (const c of cases) {
   test(`${c.name}: the page's console, messages, exit code and picture are the native program's`, async () => {
-    const { page, problems } = session;
+    const { page, problems } = await sharedPage();
     await c.load(page);
     const text = c.text ?? (await readFile(join(EXAMPLES, c.scriptName)));
     const native = await runNative(c.scriptName, text, { stdin: c.stdin });

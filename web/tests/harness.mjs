@@ -6,6 +6,7 @@ import { readFile, mkdtemp, cp, writeFile, rm } from "node:fs/promises";
 import { spawnSync } from "node:child_process";
 import { basename, extname, join, normalize } from "node:path";
 import { tmpdir } from "node:os";
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 
 export const SITE = process.env.VORTAN_SITE;
@@ -60,6 +61,22 @@ export async function launchBrowser() {
 
 // A page of the playground that records what must never happen: an uncaught error, and a
 // request to anywhere but the local server.
+// The served site and the browser for one test file: made before its tests, closed after
+// them. Returns what opens a fresh playground page in that browser.
+export function usePlayground() {
+  let site;
+  let browser;
+  before(async () => {
+    site = await serveSite();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+  });
+  return () => openPlayground(browser, site.url);
+}
+
 export async function openPlayground(browser, url) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
   const problems = [];

@@ -1,9 +1,9 @@
 // Endless recursion in the page ends as natively, with "Runtime error 202" and exit code 202,
 // both where the interpreter's depth limit stops it and where a level's statements need more
 // of the browser's call stack than the limit allows for; never with an uncaught error.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serveSite, launchBrowser, openPlayground, runInPage, setScript } from "./harness.mjs";
+import { usePlayground, runInPage, setScript } from "./harness.mjs";
 
 // The measurements of web/CMakeLists.txt come from these two scripts: they print their depth
 // every 50 levels.
@@ -48,22 +48,11 @@ ENDPROC
   },
 ];
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const freshPage = usePlayground();
 
 for (const { name, script, reportsPlace } of RECURSIONS) {
   test(`endless recursion in ${name} ends with run-time error 202`, async () => {
-    const { page, problems } = await openPlayground(browser, site.url);
+    const { page, problems } = await freshPage();
     await setScript(page, "deep.anx", script);
     const run = await runInPage(page, { timeout: 120000 });
     const lines = run.stdout.trimEnd().split("\n");
