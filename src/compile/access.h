@@ -20,6 +20,10 @@ class CompiledPathAccess {
   static void* FindStorage(ScriptInterpreter& in, const VarRef& v) { return in.FindStorage(v); }
   static void RunIfBranches(ScriptInterpreter& in, bool condition) { in.RunIfBranches(condition); }
   static int16_t AssignValue(ScriptInterpreter& in, const VarRef& target) { return in.AssignValue(target); }
+  static uint32_t& StatementCount(ScriptInterpreter& in) { return in.statementCount_; }
+  static void Idle(ScriptInterpreter& in) { in.Idle(); }
+  static void ReportRunTimeFaultPlace(ScriptInterpreter& in, RunTimeFault fault) { in.ReportRunTimeFaultPlace(fault); }
+  [[noreturn]] static void Raise(ScriptInterpreter& in, Error code, std::string_view extra) { in.Raise(code, extra); }
 };
 
 }  // namespace vortan

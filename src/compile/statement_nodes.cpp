@@ -2,6 +2,7 @@
 
 #include "compile/access.h"
 #include "compile/compiled_path.h"
+#include "compile/loop_entry.h"
 
 namespace vortan {
 
@@ -82,10 +83,13 @@ class IfNode : public StatementNode {
 
 }  // namespace
 
-bool HasStatementNode(const Lexeme& first) { return first.code == kTokUnknown || first.code == kTokIf; }
+bool HasStatementNode(const Lexeme& first) {
+  return first.code == kTokUnknown || first.code == kTokIf || first.code == kTokEndfor || first.code == kTokWend;
+}
 
 std::unique_ptr<StatementNode> BuildStatementNode(ScriptInterpreter& interp, Lexeme& first) {
   if (first.code == kTokUnknown) return BuildAssignment(interp, first);
+  if (first.code == kTokEndfor || first.code == kTokWend) return MakeLoopEntry(first);
   if (first.code == kTokIf) {
     return std::make_unique<IfNode>(CompiledPathAccess::LexemeAt(interp, first.endLine, first.endPos));
   }

@@ -36,6 +36,9 @@
 
 namespace vortan {
 
+// The window and the stop signals are seen to once every so many statements.
+inline constexpr uint32_t kStatementsPerIdle = 1024;
+
 // One saved reading position.
 struct SavedPosition {
   int line;

@@ -5,17 +5,11 @@
 #include "base/stack_room.h"
 #include "base/textfile.h"
 #include "interp/interpreter.h"
+#include "interp/skip_sets.h"
 
 namespace vortan {
 
 namespace {
-constexpr int kIdleInterval = 1024;
-
-constexpr SkipSets kSkipToEndif{{kTokEndif}, {kTokIf}, {kTokEndif}, SkipKind::kToEndif};
-constexpr SkipSets kSkipToElseOrEndif{{kTokElse, kTokEndif}, {kTokIf}, {kTokEndif}, SkipKind::kToElseOrEndif};
-constexpr SkipSets kSkipWhile{{kTokWend}, {kTokWhile}, {kTokWend}, SkipKind::kWhileBody};
-constexpr SkipSets kSkipFor{{kTokEndfor}, {kTokFor}, {kTokEndfor}, SkipKind::kForBody};
-
 bool IsEmptyStatement(int16_t t) {
   return t == kTokElse || t == kTokEndif || t == kTokSemicolon || t == kTokEndcase;
 }
@@ -27,7 +21,7 @@ bool IsEmptyStatement(int16_t t) {
 void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
   if (StackRunningOut()) RunTimeError(RunTimeFault::kStackOverflow);
   for (;;) {
-    if (++statementCount_ % kIdleInterval == 0) {
+    if (++statementCount_ % kStatementsPerIdle == 0) {
       PollStopSignals();
       Idle();
     }

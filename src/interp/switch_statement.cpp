@@ -2,13 +2,9 @@
 // it is reached first. A numeric SWITCH whose CASE values are plain numbers remembers where
 // each selector value led, so the values need not be tried again in order.
 #include "interp/interpreter.h"
+#include "interp/skip_sets.h"
 
 namespace vortan {
-
-namespace {
-constexpr SkipSets kSkipCase{{kTokEndcase}, {kTokCase}, {kTokEndcase}, SkipKind::kCase};
-constexpr SkipSets kSkipSwitch{{kTokEndswitch}, {kTokSwitch}, {kTokEndswitch}, SkipKind::kSwitch};
-}  // namespace
 
 bool ScriptInterpreter::CaseMatches(bool numeric, double selector, const std::string& text) {
   if (numeric) return RoundToFloat48(EvalNumeric()) == selector;

@@ -70,29 +70,6 @@ void StorageList::Release() {
 
 
 
-double ReadNumber(int type, const void* storage) {
-  switch (type) {
-    case kReal: return static_cast<const Float48*>(storage)->ToDouble();
-    case kInteger: return *static_cast<const int16_t*>(storage);
-    case kWord: return *static_cast<const uint16_t*>(storage);
-    case kByte: return *static_cast<const uint8_t*>(storage);
-    default: return *static_cast<const int32_t*>(storage);
-  }
-}
-
-void StoreNumber(int type, void* storage, double value) {
-  if (type == kReal) {
-    *static_cast<Float48*>(storage) = Float48::FromDouble(value);
-    return;
-  }
-  const auto whole = static_cast<uint32_t>(TruncToLongint(value));
-  switch (type) {
-    case kInteger: case kWord: *static_cast<uint16_t*>(storage) = static_cast<uint16_t>(whole); break;
-    case kByte: *static_cast<uint8_t*>(storage) = static_cast<uint8_t>(whole); break;
-    default: *static_cast<uint32_t*>(storage) = whole; break;
-  }
-}
-
 void AppendText(int type, const void* storage, std::string& out) {
   switch (type) {
     case kString: out.append(static_cast<const PString<255>*>(storage)->View()); break;

@@ -2,6 +2,7 @@
 // storage format of its type (see registry.h), and the assignment conversion.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,11 +44,32 @@ class StorageList {
   size_t used_ = 0;   // bytes of it in use
 };
 
-// Reads a numeric value (REAL, INTEGER, WORD, BYTE, LONGINT) as a double.
-double ReadNumber(int type, const void* storage);
+// Reads a numeric value (REAL, INTEGER, WORD, BYTE, LONGINT) as a double. Inline, so that a
+// caller that knows the type does only that type's steps.
+inline double ReadNumber(int type, const void* storage) {
+  switch (type) {
+    case kReal: return static_cast<const Float48*>(storage)->ToDouble();
+    case kInteger: return *static_cast<const int16_t*>(storage);
+    case kWord: return *static_cast<const uint16_t*>(storage);
+    case kByte: return *static_cast<const uint8_t*>(storage);
+    default: return *static_cast<const int32_t*>(storage);
+  }
+}
+
 // Stores a number with the assignment conversion: REAL rounds to Float48; the integer types
 // truncate toward zero to 32 bits (run-time error 207 outside) and keep their width's low bits.
-void StoreNumber(int type, void* storage, double value);
+inline void StoreNumber(int type, void* storage, double value) {
+  if (type == kReal) {
+    *static_cast<Float48*>(storage) = Float48::FromDouble(value);
+    return;
+  }
+  const auto whole = static_cast<uint32_t>(TruncToLongint(value));
+  switch (type) {
+    case kInteger: case kWord: *static_cast<uint16_t*>(storage) = static_cast<uint16_t>(whole); break;
+    case kByte: *static_cast<uint8_t*>(storage) = static_cast<uint8_t>(whole); break;
+    default: *static_cast<uint32_t*>(storage) = whole; break;
+  }
+}
 // Appends a text value (STRING, PCHAR, CHAR) to out.
 void AppendText(int type, const void* storage, std::string& out);
 // Stores a text: STRING cut to 255, PCHAR as it is. CHAR is the caller's check (one character).

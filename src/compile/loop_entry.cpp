@@ -1,0 +1,132 @@
+#include "compile/loop_entry.h"
+
+#include <algorithm>
+
+#include "compile/access.h"
+#include "compile/plain_region.h"
+#include "compile/plain_statements.h"
+
+namespace vortan {
+
+namespace {
+
+using A = CompiledPathAccess;
+
+// The closing keyword is offered every round; the body is read into plain statements at the
+// first offer and again at the 2nd, 4th, 8th... while it is not plain yet (a branch that has
+// not run has no remembered shapes), and after its words came to name other things.
+class LoopEntry : public StatementNode {
+ public:
+  LoopEntry(int16_t loopKind, const Lexeme& closer) : loopKind_(loopKind), closerSite_{&closer, closer.endLine} {}
+
+  bool Run(CompiledPath&, ScriptInterpreter& interp, Lexeme& closer) override {
+    // The innermost loop must be one of this kind; the walker reports it when it is not.
+    if (!interp.loops.FindLoop(interp.LoopDepth) || interp.loops.current.loopKind != loopKind_) return false;
+    const LoopRecord loop = interp.loops.current;
+    if (!Ready(interp, closer, loop)) return false;
+    return loopKind_ == kTokFor ? RunFor(interp, closer, loop) : RunWhile(interp, closer);
+  }
+
+ private:
+  bool Ready(ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
+    if (body_ && (loop.startLine != startLine_ || loop.startColumn != startColumn_)) return false;
+    if (!body_) {
+      if (++meetings_ < nextTry_) return false;
+      nextTry_ = std::min<uint32_t>(nextTry_ * 2, 1u << 30);
+      Build(interp, closer, loop);
+      if (!body_) return false;
+    }
+    if (body_->words.StillHold(interp)) return true;
+    body_.reset();
+    return false;
+  }
+
+  void Build(ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
+    startLine_ = loop.startLine;
+    startColumn_ = loop.startColumn;
+    Lexeme* start = A::LexemeAt(interp, loop.startLine, loop.startColumn);
+    if (!start) return;
+    auto body = std::make_unique<PlainBody>();
+    if (loopKind_ == kTokWhile) {
+      // The loop starts with its condition; the body follows it.
+      condition_ = start->conditionRead ? start->condition.get() : nullptr;
+      conditionTree_ = condition_ ? body->TreeOf(interp, *condition_) : nullptr;
+      if (!conditionTree_) return;
+      start = condition_->after;
+    }
+    if (!start || !ReadPlainBody(interp, *start, closer, *body)) return;
+    body_ = std::move(body);
+  }
+
+  // ENDFOR steps the control variable, looked up by the loop's scope and name as the walker
+  // looks it up, and the rounds go on until the test fails.
+  bool RunFor(ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
+    VariableTable& variables = interp.variables;
+    if (!variables.FindVariable(loop.controlScope, loop.controlVar.View()) ||
+        !IsNumericType(variables.current.varType))
+      return false;
+    const int16_t type = variables.current.varType;
+    void* control = variables.current.valuePtr;
+    const double step = loop.forStep.ToDouble();
+    EnterAt(interp, closer);
+    {
+      RegionRun run(interp);
+      run.At(closerSite_);
+      StoreNumber(type, control, CheckRange(ReadNumber(type, control) + step));
+      RunCountedRounds(run, type, control, loop.forLimit.ToDouble(), step, body_->block, closerSite_);
+    }
+    Leave(interp);
+    return true;
+  }
+
+  // WEND tests the condition again; the loop is left with the reading position after WEND
+  // and the token and its text as reading the condition left them.
+  bool RunWhile(ScriptInterpreter& interp, Lexeme& closer) {
+    EnterAt(interp, closer);
+    {
+      RegionRun run(interp);
+      run.At(closerSite_);
+      while (conditionTree_->Evaluate() != 0) {
+        RunBlock(body_->block, run);
+        run.Tick();
+        run.At(closerSite_);
+      }
+    }
+    const auto& words = conditionTree_->words;
+    A::MoveAfterShape(interp, *condition_, words.empty() ? 0 : A::ClassOf(interp, *words.back().word));
+    interp.JumpTo(closer.endLine, closer.endPos);
+    Leave(interp);
+    return true;
+  }
+
+  // The state reading the closing keyword leaves.
+  static void EnterAt(ScriptInterpreter& interp, Lexeme& closer) {
+    A::AdvancePast(interp, closer);
+    interp.Token = closer.code;
+    A::MarkStatementStart(interp, closer);
+  }
+
+  static void Leave(ScriptInterpreter& interp) {
+    interp.loops.FindLoop(interp.LoopDepth);
+    interp.loops.RemoveLoop(interp.LoopDepth);
+    --interp.LoopDepth;
+  }
+
+  int16_t loopKind_;
+  ErrorSite closerSite_;  // the step at ENDFOR, the test after WEND
+  uint32_t meetings_ = 0;
+  uint32_t nextTry_ = 1;
+  int16_t startLine_ = 0;
+  int16_t startColumn_ = 0;
+  const NumericShape* condition_ = nullptr;  // WHILE
+  const ExpressionTree* conditionTree_ = nullptr;
+  std::unique_ptr<PlainBody> body_;
+};
+
+}  // namespace
+
+std::unique_ptr<StatementNode> MakeLoopEntry(const Lexeme& closer) {
+  return std::make_unique<LoopEntry>(closer.code == kTokEndfor ? kTokFor : kTokWhile, closer);
+}
+
+}  // namespace vortan

@@ -1,0 +1,234 @@
+// Reads a loop body into plain statements, from the remembered tokens and shapes alone: no
+// reading position moves and nothing is evaluated. Every block must end exactly where the
+// walker's own skips end it (an IF skips to the first ELSE or ENDIF that is not inside a
+// nested IF, even one that belongs to a SWITCH), or the body is not plain.
+#include "compile/access.h"
+#include "compile/plain_region.h"
+#include "compile/plain_statements.h"
+#include "interp/skip_sets.h"
+
+namespace vortan {
+
+namespace {
+
+bool IsVariableWord(int16_t word) { return word == kTokLocalVar || word == kTokGlobalVar; }
+
+class PlainReader {
+ public:
+  PlainReader(ScriptInterpreter& interp, PlainBody& body) : interp_(interp), body_(body) {}
+
+  // Statements from `at` up to the first token in `ends` (left in `end`); `;` is an empty
+  // statement. Any other keyword that ends a block is where the walker would do something
+  // else than run on, so it makes the body not plain.
+  bool Block(Lexeme* at, const TokenSet& ends, PlainBlock& out, Lexeme*& end) {
+    for (;;) {
+      if (!at) return false;
+      if (at->code == kTokSemicolon) {
+        at = After(*at);
+        continue;
+      }
+      if (ends.Has(at->code)) {
+        end = at;
+        return true;
+      }
+      Lexeme* next = nullptr;
+      auto statement = Statement(*at, next);
+      if (!statement) return false;
+      out.push_back(std::move(statement));
+      at = next;
+    }
+  }
+
+ private:
+  std::unique_ptr<PlainStatement> Statement(Lexeme& first, Lexeme*& next) {
+    switch (first.code) {
+      case kTokUnknown: return Assignment(first, next);
+      case kTokIf: return If(first, next);
+      case kTokFor: return For(first, next);
+      case kTokWhile: return While(first, next);
+      case kTokSwitch: return Switch(first, next);
+      default: return nullptr;
+    }
+  }
+
+  std::unique_ptr<PlainStatement> Assignment(Lexeme& target, Lexeme*& next) {
+    int16_t type;
+    if (!NumericVariable(target, type)) return nullptr;
+    Lexeme* assign = After(target);
+    if (!assign || assign->code != kTokAssign) return nullptr;
+    const NumericShape* value = ShapeAt(After(*assign));
+    const ExpressionTree* tree = value ? Tree(*value) : nullptr;
+    if (!tree) return nullptr;
+    next = value->after;
+    return MakePlainAssignment(target, type, *tree, Site(target, assign->endLine), Site(target, value->endLine));
+  }
+
+  std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {
+    const NumericShape* condition = ConditionAt(After(first));
+    const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
+    if (!tree) return nullptr;
+    Lexeme* at = condition->after;
+    if (at && at->code == kTokThen) at = After(*at);
+    if (at && at->code == kTokBegin) at = After(*at);
+    PlainBlock whenTrue, otherwise;
+    Lexeme* end = nullptr;
+    if (!Block(at, TokenSet{kTokElse, kTokEndif}, whenTrue, end) || !SkipEndsAt(at, kSkipToElseOrEndif, end))
+      return nullptr;
+    if (end->code == kTokElse) {
+      Lexeme* elseEnd = nullptr;
+      if (!Block(After(*end), TokenSet{kTokEndif}, otherwise, elseEnd) ||
+          !SkipEndsAt(After(*end), kSkipToEndif, elseEnd))
+        return nullptr;
+      end = elseEnd;
+    }
+    next = After(*end);
+    return MakePlainIf(*tree, Site(first, first.endLine), std::move(whenTrue), std::move(otherwise));
+  }
+
+  std::unique_ptr<PlainStatement> For(Lexeme& first, Lexeme*& next) {
+    PlainForHeader h{};
+    Lexeme* control = After(first);
+    if (!control || !NumericVariable(*control, h.type)) return nullptr;
+    h.control = control;
+    Lexeme* assign = After(*control);
+    if (!assign || assign->code != kTokAssign) return nullptr;
+    const NumericShape* start = ShapeAt(After(*assign));
+    if (!start || !(h.start = Tree(*start))) return nullptr;
+    Lexeme* direction = start->after;
+    if (!direction || (direction->code != kTokTo && direction->code != kTokDownto)) return nullptr;
+    h.fixedStep = direction->code == kTokTo ? 1.0 : -1.0;
+    const NumericShape* limit = ShapeAt(After(*direction));
+    if (!limit || !(h.limit = Tree(*limit))) return nullptr;
+    h.startEvaluate = Site(first, assign->endLine);
+    h.startStore = Site(first, start->endLine);
+    h.limitEvaluate = Site(first, direction->endLine);
+    h.limitStore = h.stepStore = Site(first, limit->endLine);
+    Lexeme* body = limit->after;
+    if (body && body->code == kTokStep) {
+      const NumericShape* step = ShapeAt(After(*body));
+      if (!step || !(h.step = Tree(*step))) return nullptr;
+      h.stepEvaluate = Site(first, body->endLine);
+      h.stepStore = Site(first, step->endLine);
+      body = step->after;
+    }
+    PlainBlock block;
+    Lexeme* end = nullptr;
+    if (!Block(body, TokenSet{kTokEndfor}, block, end) || !SkipEndsAt(body, kSkipFor, end)) return nullptr;
+    h.endfor = Site(*end, end->endLine);
+    next = After(*end);
+    return MakePlainFor(h, std::move(block));
+  }
+
+  std::unique_ptr<PlainStatement> While(Lexeme& first, Lexeme*& next) {
+    const NumericShape* condition = ConditionAt(After(first));
+    const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
+    if (!tree) return nullptr;
+    PlainBlock block;
+    Lexeme* end = nullptr;
+    Lexeme* body = condition->after;
+    if (!Block(body, TokenSet{kTokWend}, block, end) || !SkipEndsAt(body, kSkipWhile, end)) return nullptr;
+    next = After(*end);
+    return MakePlainWhile(*tree, Site(first, first.endLine), Site(*end, first.endLine), std::move(block));
+  }
+
+  std::unique_ptr<PlainStatement> Switch(Lexeme& first, Lexeme*& next) {
+    const NumericShape* selector = ShapeAt(After(first));
+    const ExpressionTree* tree = selector ? Tree(*selector) : nullptr;
+    if (!tree) return nullptr;
+    Lexeme* at = selector->after;
+    if (at && at->code == kTokOf) at = After(*at);
+    std::vector<PlainBranch> branches;
+    std::vector<Lexeme*> branchEnds;
+    while (at && at->code != kTokEndswitch) {
+      PlainBranch branch{at->code == kTokElse, 0, {}};
+      Lexeme* body = nullptr;
+      if (branch.otherwise) {
+        body = After(*at);
+      } else if (at->code != kTokCase || !(body = CaseValue(After(*at), branch.value))) {
+        return nullptr;
+      }
+      Lexeme* end = nullptr;
+      if (!Block(body, TokenSet{kTokEndcase}, branch.body, end)) return nullptr;
+      // A CASE that does not match is skipped to its ENDCASE.
+      if (!branch.otherwise && !SkipEndsAt(body, kSkipCase, end)) return nullptr;
+      branches.push_back(std::move(branch));
+      branchEnds.push_back(end);
+      at = After(*end);
+    }
+    if (!at) return nullptr;
+    // After the branch that ran, the walker skips to ENDSWITCH unless it follows at once.
+    for (Lexeme* end : branchEnds) {
+      Lexeme* after = After(*end);
+      if (after != at && !SkipEndsAt(after, kSkipSwitch, at)) return nullptr;
+    }
+    next = After(*at);
+    return MakePlainSwitch(*tree, Site(first, first.endLine), std::move(branches), *at);
+  }
+
+  // A CASE value that is a plain number, signed or not, followed by ":"; the body's first
+  // token, or none.
+  Lexeme* CaseValue(Lexeme* start, double& value) {
+    const NumericShape* shape = ShapeAt(start);
+    if (!shape || !shape->constant || shape->steps.empty() || shape->steps[0].kind != NumericStep::kConstant)
+      return nullptr;
+    double v = shape->steps[0].value;
+    if (shape->steps.size() == 2 && shape->steps[1].kind == NumericStep::kNegate) {
+      v = v != 0 ? -v : v;
+    } else if (shape->steps.size() != 1) {
+      return nullptr;
+    }
+    Float48 rounded;
+    if (!Float48::TryFromDouble(v, rounded)) return nullptr;
+    value = rounded.ToDouble();
+    Lexeme* colon = shape->after;
+    return colon && colon->code == kTokColon ? After(*colon) : nullptr;
+  }
+
+  bool NumericVariable(Lexeme& word, int16_t& type) {
+    if (word.code != kTokUnknown || !IsVariableWord(CompiledPathAccess::ClassOf(interp_, word))) return false;
+    type = word.variable.varType;
+    if (!IsNumericType(type)) return false;
+    body_.words.words.push_back(GuardedWord{&word, type});
+    return true;
+  }
+
+  const ExpressionTree* Tree(const NumericShape& shape) { return body_.TreeOf(interp_, shape); }
+
+  // Where SkipBlock, started with the reading position at `from`, would stop.
+  bool SkipEndsAt(Lexeme* from, const SkipSets& sets, const Lexeme* expected) {
+    int depth = 0;
+    for (Lexeme* at = from; at; at = After(*at)) {
+      const int16_t code = at->code;
+      if (code == kTokEnd) return false;
+      if (sets.open.Has(code)) {
+        ++depth;
+      } else if (sets.close.Has(code) && depth > 0) {
+        --depth;
+      } else if (depth == 0 && sets.stop.Has(code)) {
+        return at == expected;
+      }
+    }
+    return false;
+  }
+
+  // Only what the walker has read already: reading a shape classifies its words.
+  static const NumericShape* ShapeAt(Lexeme* at) { return at && at->shapeRead ? at->shape.get() : nullptr; }
+  static const NumericShape* ConditionAt(Lexeme* at) {
+    return at && at->conditionRead ? at->condition.get() : nullptr;
+  }
+  Lexeme* After(const Lexeme& lexeme) { return CompiledPathAccess::LexemeAt(interp_, lexeme.endLine, lexeme.endPos); }
+  static ErrorSite Site(const Lexeme& statement, int line) { return ErrorSite{&statement, line}; }
+
+  ScriptInterpreter& interp_;
+  PlainBody& body_;
+};
+
+}  // namespace
+
+bool ReadPlainBody(ScriptInterpreter& interp, Lexeme& first, const Lexeme& closer, PlainBody& body) {
+  PlainReader reader(interp, body);
+  Lexeme* end = nullptr;
+  return reader.Block(&first, TokenSet{closer.code}, body.block, end) && end == &closer;
+}
+
+}  // namespace vortan

@@ -1,0 +1,52 @@
+// The plain statements of a region (plain_region.h). Each does exactly the steps the walker's
+// reading of it does, in the same order, with the same rounding, range checks and run-time
+// errors; before each step that can fail it names the place the walker would report.
+#pragma once
+
+#include <memory>
+
+#include "compile/plain_region.h"
+
+namespace vortan {
+
+// variable := numeric expression
+std::unique_ptr<PlainStatement> MakePlainAssignment(const Lexeme& target, int16_t type, const ExpressionTree& value,
+                                                    ErrorSite evaluate, ErrorSite store);
+
+// IF comparison [THEN] [BEGIN] statements [ELSE statements] ENDIF
+std::unique_ptr<PlainStatement> MakePlainIf(const ExpressionTree& condition, ErrorSite site, PlainBlock whenTrue,
+                                            PlainBlock otherwise);
+
+// FOR variable := start TO|DOWNTO limit [STEP step] statements ENDFOR
+struct PlainForHeader {
+  const Lexeme* control;
+  int16_t type;
+  const ExpressionTree* start;
+  const ExpressionTree* limit;
+  const ExpressionTree* step;  // none: the direction's 1 or -1
+  double fixedStep;
+  ErrorSite startEvaluate, startStore, limitEvaluate, limitStore, stepEvaluate, stepStore;
+  ErrorSite endfor;  // stepping the control variable at ENDFOR
+};
+std::unique_ptr<PlainStatement> MakePlainFor(const PlainForHeader& header, PlainBlock body);
+
+// WHILE comparison statements WEND
+std::unique_ptr<PlainStatement> MakePlainWhile(const ExpressionTree& condition, ErrorSite first, ErrorSite again,
+                                               PlainBlock body);
+
+// SWITCH numeric [OF] (CASE number : statements ENDCASE | ELSE statements ENDCASE)... ENDSWITCH
+struct PlainBranch {
+  bool otherwise;  // the ELSE branch: taken whenever it is reached
+  double value;    // a CASE value, rounded to REAL as the comparison rounds it
+  PlainBlock body;
+};
+std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, ErrorSite site,
+                                                std::vector<PlainBranch> branches, Lexeme& endswitch);
+
+// The rounds of a FOR loop from its first test of the control variable on: the body, then the
+// step at ENDFOR, until the test fails. A REAL control variable keeps the exact sum; an
+// integer one is truncated to its width.
+void RunCountedRounds(RegionRun& run, int16_t type, void* control, double limit, double step, const PlainBlock& body,
+                      const ErrorSite& endfor);
+
+}  // namespace vortan
