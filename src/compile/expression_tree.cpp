@@ -25,6 +25,10 @@ struct LongintVariable {
 struct IntegerVariable {
   static double Get(const ExprNode& n) { return *static_cast<const int16_t*>(n.word->variable.valuePtr); }
 };
+// A variable of a region, whose value is kept in a slot while the region runs.
+struct SlotOperand {
+  static double Get(const ExprNode& n) { return *n.slot; }
+};
 
 template <class Operand>
 double Leaf(const ExprNode& n) {
@@ -91,13 +95,14 @@ double Round(const ExprNode& n) { return RoundToFloat48(n.left->eval(*n.left)); 
 
 // ---- Choosing the specialisation ----
 
-enum class OperandKind { kAny, kConstant, kReal, kLongint, kInteger };
+enum class OperandKind { kAny, kConstant, kReal, kLongint, kInteger, kSlot };
 
 OperandKind KindOf(const ExprNode& n) {
   if (n.eval == &Leaf<ConstantNode>) return OperandKind::kConstant;
   if (n.eval == &Leaf<RealVariable>) return OperandKind::kReal;
   if (n.eval == &Leaf<LongintVariable>) return OperandKind::kLongint;
   if (n.eval == &Leaf<IntegerVariable>) return OperandKind::kInteger;
+  if (n.eval == &Leaf<SlotOperand>) return OperandKind::kSlot;
   return OperandKind::kAny;
 }
 
@@ -108,6 +113,7 @@ EvalFunction WithRight(OperandKind right) {
     case OperandKind::kReal: return &Binary<Op, L, RealVariable>;
     case OperandKind::kLongint: return &Binary<Op, L, LongintVariable>;
     case OperandKind::kInteger: return &Binary<Op, L, IntegerVariable>;
+    case OperandKind::kSlot: return &Binary<Op, L, SlotOperand>;
     default: return &Binary<Op, L, AnyNode>;
   }
 }
@@ -119,6 +125,7 @@ EvalFunction Specialised(OperandKind left, OperandKind right) {
     case OperandKind::kReal: return WithRight<Op, RealVariable>(right);
     case OperandKind::kLongint: return WithRight<Op, LongintVariable>(right);
     case OperandKind::kInteger: return WithRight<Op, IntegerVariable>(right);
+    case OperandKind::kSlot: return WithRight<Op, SlotOperand>(right);
     default: return WithRight<Op, AnyNode>(right);
   }
 }
@@ -181,7 +188,8 @@ bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
 
 }  // namespace
 
-std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape) {
+std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
+                                                    VariableSlots* slots) {
   auto tree = std::make_unique<ExpressionTree>();
   tree->nodes.reserve(2 * shape.steps.size());  // children are pointed to: no reallocation
   std::vector<const ExprNode*> stack;
@@ -197,6 +205,10 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
         node.word = step.word;
         node.varType = step.word->variable.varType;
         node.eval = VariableFunction(node.varType);
+        if (slots) {
+          node.slot = slots->SlotFor(*step.word, node.varType);
+          node.eval = &Leaf<SlotOperand>;
+        }
         tree->words.push_back(GuardedWord{step.word, node.varType});
         break;
       case NumericStep::kNegate:

@@ -24,6 +24,7 @@ struct ExprNode {
   const ExprNode* right = nullptr;
   double constant = 0;
   const Lexeme* word = nullptr;  // a variable: its value is where the word's record points
+  const double* slot = nullptr;  // or, in a region, in its slot
   int16_t varType = 0;
 };
 
@@ -40,8 +41,19 @@ struct ExpressionTree : CompiledCode {
   double Evaluate() const { return nodes.back().eval(nodes.back()); }
 };
 
+// Where a region keeps the values of its variables while it runs (plain_region.h).
+class VariableSlots {
+ public:
+  virtual const double* SlotFor(const Lexeme& word, int16_t type) = 0;
+
+ protected:
+  ~VariableSlots() = default;
+};
+
 // Builds the tree of a shape whose variable words all classify as numeric variables now,
-// classifying them in the walker's order; none when one of them does not.
-std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape);
+// classifying them in the walker's order; none when one of them does not. With slots, the
+// variables are read from their slots instead of their storage.
+std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
+                                                    VariableSlots* slots = nullptr);
 
 }  // namespace vortan

@@ -36,7 +36,7 @@ class LoopEntry : public StatementNode {
       Build(interp, closer, loop);
       if (!body_) return false;
     }
-    if (body_->words.StillHold(interp)) return true;
+    if (body_->words.StillHold(interp) && body_->slots.Load()) return true;
     body_.reset();
     return false;
   }
@@ -65,15 +65,14 @@ class LoopEntry : public StatementNode {
     if (!variables.FindVariable(loop.controlScope, loop.controlVar.View()) ||
         !IsNumericType(variables.current.varType))
       return false;
-    const int16_t type = variables.current.varType;
-    void* control = variables.current.valuePtr;
+    Slot& control = body_->slots.WithStorage(variables.current.valuePtr, variables.current.varType);
     const double step = loop.forStep.ToDouble();
     EnterAt(interp, closer);
     {
-      RegionRun run(interp);
+      RegionRun run(interp, body_->slots);
       run.At(closerSite_);
-      StoreNumber(type, control, CheckRange(ReadNumber(type, control) + step));
-      RunCountedRounds(run, type, control, loop.forLimit.ToDouble(), step, body_->block, closerSite_);
+      control.Assign(CheckRange(control.value + step));
+      RunCountedRounds(run, control, loop.forLimit.ToDouble(), step, body_->block, closerSite_);
     }
     Leave(interp);
     return true;
@@ -84,7 +83,7 @@ class LoopEntry : public StatementNode {
   bool RunWhile(ScriptInterpreter& interp, Lexeme& closer) {
     EnterAt(interp, closer);
     {
-      RegionRun run(interp);
+      RegionRun run(interp, body_->slots);
       run.At(closerSite_);
       while (conditionTree_->Evaluate() != 0) {
         RunBlock(body_->block, run);

@@ -52,15 +52,15 @@ class PlainReader {
   }
 
   std::unique_ptr<PlainStatement> Assignment(Lexeme& target, Lexeme*& next) {
-    int16_t type;
-    if (!NumericVariable(target, type)) return nullptr;
+    Slot* slot = NumericVariable(target);
+    if (!slot) return nullptr;
     Lexeme* assign = After(target);
     if (!assign || assign->code != kTokAssign) return nullptr;
     const NumericShape* value = ShapeAt(After(*assign));
     const ExpressionTree* tree = value ? Tree(*value) : nullptr;
     if (!tree) return nullptr;
     next = value->after;
-    return MakePlainAssignment(target, type, *tree, Site(target, assign->endLine), Site(target, value->endLine));
+    return MakePlainAssignment(*slot, *tree, Site(target, assign->endLine), Site(target, value->endLine));
   }
 
   std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {
@@ -88,8 +88,7 @@ class PlainReader {
   std::unique_ptr<PlainStatement> For(Lexeme& first, Lexeme*& next) {
     PlainForHeader h{};
     Lexeme* control = After(first);
-    if (!control || !NumericVariable(*control, h.type)) return nullptr;
-    h.control = control;
+    if (!control || !(h.control = NumericVariable(*control))) return nullptr;
     Lexeme* assign = After(*control);
     if (!assign || assign->code != kTokAssign) return nullptr;
     const NumericShape* start = ShapeAt(After(*assign));
@@ -184,12 +183,13 @@ class PlainReader {
     return colon && colon->code == kTokColon ? After(*colon) : nullptr;
   }
 
-  bool NumericVariable(Lexeme& word, int16_t& type) {
-    if (word.code != kTokUnknown || !IsVariableWord(CompiledPathAccess::ClassOf(interp_, word))) return false;
-    type = word.variable.varType;
-    if (!IsNumericType(type)) return false;
+  // The slot of a word that names a numeric variable now.
+  Slot* NumericVariable(Lexeme& word) {
+    if (word.code != kTokUnknown || !IsVariableWord(CompiledPathAccess::ClassOf(interp_, word))) return nullptr;
+    const int16_t type = word.variable.varType;
+    if (!IsNumericType(type)) return nullptr;
     body_.words.words.push_back(GuardedWord{&word, type});
-    return true;
+    return &body_.slots.Find(word, type);
   }
 
   const ExpressionTree* Tree(const NumericShape& shape) { return body_.TreeOf(interp_, shape); }

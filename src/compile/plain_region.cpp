@@ -7,8 +7,9 @@ namespace vortan {
 
 // A run-time error reports the statement and line the walker would stand at; the region
 // itself only remembers which step is under way.
-RegionRun::RegionRun(ScriptInterpreter& interpreter)
+RegionRun::RegionRun(ScriptInterpreter& interpreter, RegionSlots& slots)
     : interp(interpreter),
+      slots_(slots),
       statementCount_(CompiledPathAccess::StatementCount(interpreter)),
       place_([this](RunTimeFault fault) {
         if (site_) {
@@ -18,7 +19,7 @@ RegionRun::RegionRun(ScriptInterpreter& interpreter)
         CompiledPathAccess::ReportRunTimeFaultPlace(interp, fault);
       }) {}
 
-RegionRun::~RegionRun() = default;
+RegionRun::~RegionRun() { slots_.StoreAssigned(); }
 
 void RegionRun::Idle() {
   PollStopSignals();
@@ -33,8 +34,42 @@ bool RegionWords::StillHold(ScriptInterpreter& interp) const {
   return true;
 }
 
+Slot& RegionSlots::Find(const Lexeme& word, int16_t type) {
+  for (Slot& slot : slots_)
+    if (slot.word->key == word.key) return slot;
+  slots_.push_back(Slot{0, false, type, &word, nullptr});
+  return slots_.back();
+}
+
+bool RegionSlots::Load() {
+  for (Slot& slot : slots_) {
+    slot.storage = slot.word->variable.valuePtr;
+    slot.value = ReadNumber(slot.type, slot.storage);
+    slot.assigned = false;
+  }
+  for (size_t i = 0; i < slots_.size(); ++i)
+    for (size_t j = i + 1; j < slots_.size(); ++j)
+      if (slots_[i].storage == slots_[j].storage) return false;
+  spareInUse_ = false;
+  return true;
+}
+
+Slot& RegionSlots::WithStorage(void* storage, int16_t type) {
+  for (Slot& slot : slots_)
+    if (slot.storage == storage && slot.type == type) return slot;
+  spare_ = Slot{ReadNumber(type, storage), false, type, nullptr, storage};
+  spareInUse_ = true;
+  return spare_;
+}
+
+void RegionSlots::StoreAssigned() {
+  for (Slot& slot : slots_)
+    if (slot.assigned) StoreNumber(slot.type, slot.storage, slot.value);
+  if (spareInUse_ && spare_.assigned) StoreNumber(spare_.type, spare_.storage, spare_.value);
+}
+
 const ExpressionTree* PlainBody::TreeOf(ScriptInterpreter& interp, const NumericShape& shape) {
-  auto tree = BuildExpressionTree(interp, shape);
+  auto tree = BuildExpressionTree(interp, shape, &slots);
   if (!tree) return nullptr;
   words.words.insert(words.words.end(), tree->words.begin(), tree->words.end());
   trees.push_back(std::move(tree));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -23,11 +24,62 @@ struct ErrorSite {
   int line = 0;
 };
 
+// A variable of a region. While the region runs its value is kept here as a double, exactly
+// as the variable's type holds it (a REAL value, or a whole number cut to the type's width);
+// it is loaded from the variable's storage when the region is entered and stored back, if
+// the region assigned it, when the region is left, however it is left.
+struct Slot {
+  double value = 0;
+  bool assigned = false;
+  int16_t type = 0;
+  const Lexeme* word = nullptr;  // the word that names it; every word of the same name does
+  void* storage = nullptr;
+
+  // The assignment conversion: REAL rounds (run-time error 205 out of range); the integer
+  // types truncate to 32 bits (run-time error 207 outside) and keep their width's low bits.
+  void Assign(double v) {
+    value = AsStored(type, v);
+    assigned = true;
+  }
+  static double AsStored(int16_t type, double v) {
+    if (type == kReal) return RoundToFloat48(v);
+    const auto whole = static_cast<uint32_t>(TruncToLongint(v));
+    switch (type) {
+      case kInteger: return static_cast<int16_t>(static_cast<uint16_t>(whole));
+      case kWord: return static_cast<uint16_t>(whole);
+      case kByte: return static_cast<uint8_t>(whole);
+      default: return static_cast<int32_t>(whole);
+    }
+  }
+};
+
+class RegionSlots : public VariableSlots {
+ public:
+  const double* SlotFor(const Lexeme& word, int16_t type) override { return &Find(word, type).value; }
+  // The slot of the variable a word names: one per name, as a name names one variable while
+  // the tables stay as they are.
+  Slot& Find(const Lexeme& word, int16_t type);
+  // Loads every slot from the storage its word's record points to now; false when two names
+  // share one storage (a parameter passed by reference and the variable passed).
+  bool Load();
+  // The slot that holds a variable's storage, or the spare slot, loaded from it, when no word
+  // of the region names it (a FOR's control variable that the body never mentions).
+  Slot& WithStorage(void* storage, int16_t type);
+  void StoreAssigned();
+
+ private:
+  std::deque<Slot> slots_;  // deque: the statements keep pointers to their slots
+  Slot spare_;
+  bool spareInUse_ = false;
+};
+
 // What a region needs while it runs: the interpreter, the step that may fail next, and the
 // statement count that paces the polling for stop signals and the window.
 class RegionRun {
  public:
-  explicit RegionRun(ScriptInterpreter& interp);
+  // The slots are loaded already; whatever the region assigned is stored back when the run
+  // ends, also when a run-time error or a stop signal ends it.
+  RegionRun(ScriptInterpreter& interp, RegionSlots& slots);
   ~RegionRun();
   RegionRun(const RegionRun&) = delete;
   RegionRun& operator=(const RegionRun&) = delete;
@@ -43,6 +95,7 @@ class RegionRun {
   static constexpr uint32_t kIdleInterval = 1024;
   void Idle();
   const ErrorSite* site_ = nullptr;
+  RegionSlots& slots_;
   uint32_t& statementCount_;
   RunTimeFaultPlace place_;
 };
@@ -70,6 +123,7 @@ struct RegionWords {
 struct PlainBody {
   PlainBlock block;
   RegionWords words;
+  RegionSlots slots;
   std::vector<std::unique_ptr<ExpressionTree>> trees;  // owned here; the statements point to them
   // The tree of a shape whose words name numeric variables now, kept with its words; none
   // when one of them does not.

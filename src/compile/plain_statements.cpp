@@ -9,7 +9,7 @@ namespace {
 template <int16_t kType>
 class Assignment : public PlainStatement {
  public:
-  Assignment(const Lexeme& target, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
+  Assignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
       : target_(target), value_(value), evaluate_(evaluate), store_(store) {}
 
   void Run(RegionRun& run) const override {
@@ -17,11 +17,12 @@ class Assignment : public PlainStatement {
     run.At(evaluate_);
     const double v = value_.Evaluate();
     run.At(store_);
-    StoreNumber(kType, target_.variable.valuePtr, v);
+    target_.value = Slot::AsStored(kType, v);
+    target_.assigned = true;
   }
 
  private:
-  const Lexeme& target_;  // its record holds the storage, checked when the region was entered
+  Slot& target_;
   const ExpressionTree& value_;
   ErrorSite evaluate_, store_;
 };
@@ -50,11 +51,11 @@ class For : public PlainStatement {
   // The start is stored before the limit and the step are evaluated; both are kept as REAL.
   void Run(RegionRun& run) const override {
     run.Tick();
-    void* control = h_.control->variable.valuePtr;
+    Slot& control = *h_.control;
     run.At(h_.startEvaluate);
     const double start = h_.start->Evaluate();
     run.At(h_.startStore);
-    StoreNumber(h_.type, control, start);
+    control.Assign(start);
     run.At(h_.limitEvaluate);
     const double limitValue = h_.limit->Evaluate();
     run.At(h_.limitStore);
@@ -66,7 +67,7 @@ class For : public PlainStatement {
     }
     run.At(h_.stepStore);
     const double step = Float48::FromDouble(stepValue).ToDouble();
-    RunCountedRounds(run, h_.type, control, limit, step, body_, h_.endfor);
+    RunCountedRounds(run, control, limit, step, body_, h_.endfor);
   }
 
  private:
@@ -131,9 +132,9 @@ class Switch : public PlainStatement {
 
 }  // namespace
 
-std::unique_ptr<PlainStatement> MakePlainAssignment(const Lexeme& target, int16_t type, const ExpressionTree& value,
-                                                    ErrorSite evaluate, ErrorSite store) {
-  switch (type) {
+std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate,
+                                                    ErrorSite store) {
+  switch (target.type) {
     case kReal: return std::make_unique<Assignment<kReal>>(target, value, evaluate, store);
     case kLongint: return std::make_unique<Assignment<kLongint>>(target, value, evaluate, store);
     case kInteger: return std::make_unique<Assignment<kInteger>>(target, value, evaluate, store);
@@ -163,16 +164,15 @@ std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, 
 
 // The control variable's value needs no rounding before the test: a REAL one holds a REAL
 // value already, and REAL holds every 32-bit whole number exactly.
-void RunCountedRounds(RegionRun& run, int16_t type, void* control, double limit, double step, const PlainBlock& body,
+void RunCountedRounds(RegionRun& run, Slot& control, double limit, double step, const PlainBlock& body,
                       const ErrorSite& endfor) {
   const bool upwards = step > 0;
   for (;;) {
-    const double value = ReadNumber(type, control);
-    if (upwards ? !(value <= limit) : !(value >= limit)) return;
+    if (upwards ? !(control.value <= limit) : !(control.value >= limit)) return;
     RunBlock(body, run);
     run.Tick();
     run.At(endfor);
-    StoreNumber(type, control, CheckRange(ReadNumber(type, control) + step));
+    control.Assign(CheckRange(control.value + step));
   }
 }
 

@@ -10,8 +10,8 @@
 namespace vortan {
 
 // variable := numeric expression
-std::unique_ptr<PlainStatement> MakePlainAssignment(const Lexeme& target, int16_t type, const ExpressionTree& value,
-                                                    ErrorSite evaluate, ErrorSite store);
+std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate,
+                                                    ErrorSite store);
 
 // IF comparison [THEN] [BEGIN] statements [ELSE statements] ENDIF
 std::unique_ptr<PlainStatement> MakePlainIf(const ExpressionTree& condition, ErrorSite site, PlainBlock whenTrue,
@@ -19,8 +19,7 @@ std::unique_ptr<PlainStatement> MakePlainIf(const ExpressionTree& condition, Err
 
 // FOR variable := start TO|DOWNTO limit [STEP step] statements ENDFOR
 struct PlainForHeader {
-  const Lexeme* control;
-  int16_t type;
+  Slot* control;
   const ExpressionTree* start;
   const ExpressionTree* limit;
   const ExpressionTree* step;  // none: the direction's 1 or -1
@@ -46,7 +45,7 @@ std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, 
 // The rounds of a FOR loop from its first test of the control variable on: the body, then the
 // step at ENDFOR, until the test fails. A REAL control variable keeps the exact sum; an
 // integer one is truncated to its width.
-void RunCountedRounds(RegionRun& run, int16_t type, void* control, double limit, double step, const PlainBlock& body,
+void RunCountedRounds(RegionRun& run, Slot& control, double limit, double step, const PlainBlock& body,
                       const ErrorSite& endfor);
 
 }  // namespace vortan
