@@ -20,6 +20,20 @@ class CompiledPathAccess {
   static void* FindStorage(ScriptInterpreter& in, const VarRef& v) { return in.FindStorage(v); }
   static void RunIfBranches(ScriptInterpreter& in, bool condition) { in.RunIfBranches(condition); }
   static int16_t AssignValue(ScriptInterpreter& in, const VarRef& target) { return in.AssignValue(target); }
+  // The shape of the expression (or condition) that starts with this token, which begins at
+  // the reading position (line, pos); read now if the walker has not read it yet. Reading
+  // looks ahead without moving the reading position, and a fault it meets only gives it up.
+  static const NumericShape* ShapeAt(ScriptInterpreter& in, Lexeme& start, int line, int pos, bool condition) {
+    if (condition ? start.conditionRead : start.shapeRead) return condition ? start.condition.get() : start.shape.get();
+    const int savedLine = in.LineNo;
+    const int savedPos = in.LinePos;
+    in.LineNo = line;
+    in.LinePos = pos;
+    const NumericShape* shape = in.ReadShape(start, condition);
+    in.LineNo = savedLine;
+    in.LinePos = savedPos;
+    return shape;
+  }
   static uint32_t& StatementCount(ScriptInterpreter& in) { return in.statementCount_; }
   static void Idle(ScriptInterpreter& in) { in.Idle(); }
   static void ReportRunTimeFaultPlace(ScriptInterpreter& in, RunTimeFault fault) { in.ReportRunTimeFaultPlace(fault); }

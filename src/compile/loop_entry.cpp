@@ -13,8 +13,8 @@ namespace {
 using A = CompiledPathAccess;
 
 // The closing keyword is offered every round; the body is read into plain statements at the
-// first offer and again at the 2nd, 4th, 8th... while it is not plain yet (a branch that has
-// not run has no remembered shapes), and after its words came to name other things.
+// first offer and again at the 2nd, 4th, 8th... while it is not plain (a word in it may name
+// a numeric variable only later), and after its words came to name other things.
 class LoopEntry : public StatementNode {
  public:
   LoopEntry(int16_t loopKind, const Lexeme& closer) : loopKind_(loopKind), closerSite_{&closer, closer.endLine} {}
@@ -49,7 +49,7 @@ class LoopEntry : public StatementNode {
     auto body = std::make_unique<PlainBody>();
     if (loopKind_ == kTokWhile) {
       // The loop starts with its condition; the body follows it.
-      condition_ = start->conditionRead ? start->condition.get() : nullptr;
+      condition_ = A::ShapeAt(interp, *start, loop.startLine, loop.startColumn, true);
       conditionTree_ = condition_ ? body->TreeOf(interp, *condition_) : nullptr;
       if (!conditionTree_) return;
       start = condition_->after;

@@ -56,7 +56,7 @@ class PlainReader {
     if (!slot) return nullptr;
     Lexeme* assign = After(target);
     if (!assign || assign->code != kTokAssign) return nullptr;
-    const NumericShape* value = ShapeAt(After(*assign));
+    const NumericShape* value = ShapeAfter(*assign);
     const ExpressionTree* tree = value ? Tree(*value) : nullptr;
     if (!tree) return nullptr;
     next = value->after;
@@ -64,7 +64,7 @@ class PlainReader {
   }
 
   std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {
-    const NumericShape* condition = ConditionAt(After(first));
+    const NumericShape* condition = ConditionAfter(first);
     const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
     if (!tree) return nullptr;
     Lexeme* at = condition->after;
@@ -91,12 +91,12 @@ class PlainReader {
     if (!control || !(h.control = NumericVariable(*control))) return nullptr;
     Lexeme* assign = After(*control);
     if (!assign || assign->code != kTokAssign) return nullptr;
-    const NumericShape* start = ShapeAt(After(*assign));
+    const NumericShape* start = ShapeAfter(*assign);
     if (!start || !(h.start = Tree(*start))) return nullptr;
     Lexeme* direction = start->after;
     if (!direction || (direction->code != kTokTo && direction->code != kTokDownto)) return nullptr;
     h.fixedStep = direction->code == kTokTo ? 1.0 : -1.0;
-    const NumericShape* limit = ShapeAt(After(*direction));
+    const NumericShape* limit = ShapeAfter(*direction);
     if (!limit || !(h.limit = Tree(*limit))) return nullptr;
     h.startEvaluate = Site(first, assign->endLine);
     h.startStore = Site(first, start->endLine);
@@ -104,7 +104,7 @@ class PlainReader {
     h.limitStore = h.stepStore = Site(first, limit->endLine);
     Lexeme* body = limit->after;
     if (body && body->code == kTokStep) {
-      const NumericShape* step = ShapeAt(After(*body));
+      const NumericShape* step = ShapeAfter(*body);
       if (!step || !(h.step = Tree(*step))) return nullptr;
       h.stepEvaluate = Site(first, body->endLine);
       h.stepStore = Site(first, step->endLine);
@@ -119,7 +119,7 @@ class PlainReader {
   }
 
   std::unique_ptr<PlainStatement> While(Lexeme& first, Lexeme*& next) {
-    const NumericShape* condition = ConditionAt(After(first));
+    const NumericShape* condition = ConditionAfter(first);
     const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
     if (!tree) return nullptr;
     PlainBlock block;
@@ -131,7 +131,7 @@ class PlainReader {
   }
 
   std::unique_ptr<PlainStatement> Switch(Lexeme& first, Lexeme*& next) {
-    const NumericShape* selector = ShapeAt(After(first));
+    const NumericShape* selector = ShapeAfter(first);
     const ExpressionTree* tree = selector ? Tree(*selector) : nullptr;
     if (!tree) return nullptr;
     Lexeme* at = selector->after;
@@ -143,7 +143,7 @@ class PlainReader {
       Lexeme* body = nullptr;
       if (branch.otherwise) {
         body = After(*at);
-      } else if (at->code != kTokCase || !(body = CaseValue(After(*at), branch.value))) {
+      } else if (at->code != kTokCase || !(body = CaseValue(*at, branch.value))) {
         return nullptr;
       }
       Lexeme* end = nullptr;
@@ -166,8 +166,8 @@ class PlainReader {
 
   // A CASE value that is a plain number, signed or not, followed by ":"; the body's first
   // token, or none.
-  Lexeme* CaseValue(Lexeme* start, double& value) {
-    const NumericShape* shape = ShapeAt(start);
+  Lexeme* CaseValue(const Lexeme& caseWord, double& value) {
+    const NumericShape* shape = ShapeAfter(caseWord);
     if (!shape || !shape->constant || shape->steps.empty() || shape->steps[0].kind != NumericStep::kConstant)
       return nullptr;
     double v = shape->steps[0].value;
@@ -211,10 +211,14 @@ class PlainReader {
     return false;
   }
 
-  // Only what the walker has read already: reading a shape classifies its words.
-  static const NumericShape* ShapeAt(Lexeme* at) { return at && at->shapeRead ? at->shape.get() : nullptr; }
-  static const NumericShape* ConditionAt(Lexeme* at) {
-    return at && at->conditionRead ? at->condition.get() : nullptr;
+  // The shape of the expression or condition after this token. One the walker has not read
+  // yet (a branch not taken so far) is read now: the tables are what they will be while the
+  // region runs, and what a shape remembers holds whenever its words classify as it expects.
+  const NumericShape* ShapeAfter(const Lexeme& before) { return Shape(before, false); }
+  const NumericShape* ConditionAfter(const Lexeme& before) { return Shape(before, true); }
+  const NumericShape* Shape(const Lexeme& before, bool condition) {
+    Lexeme* start = After(before);
+    return start ? CompiledPathAccess::ShapeAt(interp_, *start, before.endLine, before.endPos, condition) : nullptr;
   }
   Lexeme* After(const Lexeme& lexeme) { return CompiledPathAccess::LexemeAt(interp_, lexeme.endLine, lexeme.endPos); }
   static ErrorSite Site(const Lexeme& statement, int line) { return ErrorSite{&statement, line}; }

@@ -130,8 +130,7 @@ struct PlainBody {
   const ExpressionTree* TreeOf(ScriptInterpreter& interp, const NumericShape& shape);
 };
 // Reads the statements from `first` up to the closing keyword, which must be `closer`; false
-// when some statement among them is not plain (yet: a branch not run so far has no
-// remembered shapes).
+// when some statement among them is not plain.
 bool ReadPlainBody(ScriptInterpreter& interp, Lexeme& first, const Lexeme& closer, PlainBody& body);
 
 }  // namespace vortan
