@@ -201,14 +201,17 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
         node.constant = step.value;
         break;
       case NumericStep::kVariable:
-        if (!IsNumericVariable(CompiledPathAccess::ClassOf(interp, *step.word), *step.word)) return nullptr;
         node.word = step.word;
+        if (slots) {
+          node.slot = slots->SlotFor(*step.word);
+          if (!node.slot) return nullptr;
+          node.eval = &Leaf<SlotOperand>;
+          tree->words.push_back(GuardedWord{step.word, 0});  // the slots keep the types
+          break;
+        }
+        if (!IsNumericVariable(CompiledPathAccess::ClassOf(interp, *step.word), *step.word)) return nullptr;
         node.varType = step.word->variable.varType;
         node.eval = VariableFunction(node.varType);
-        if (slots) {
-          node.slot = slots->SlotFor(*step.word, node.varType);
-          node.eval = &Leaf<SlotOperand>;
-        }
         tree->words.push_back(GuardedWord{step.word, node.varType});
         break;
       case NumericStep::kNegate:

@@ -44,7 +44,8 @@ struct ExpressionTree : CompiledCode {
 // Where a region keeps the values of its variables while it runs (plain_region.h).
 class VariableSlots {
  public:
-  virtual const double* SlotFor(const Lexeme& word, int16_t type) = 0;
+  // The slot of the numeric variable a word names; none when it names no such variable.
+  virtual const double* SlotFor(Lexeme& word) = 0;
 
  protected:
   ~VariableSlots() = default;
@@ -52,7 +53,7 @@ class VariableSlots {
 
 // Builds the tree of a shape whose variable words all classify as numeric variables now,
 // classifying them in the walker's order; none when one of them does not. With slots, the
-// variables are read from their slots instead of their storage.
+// slots decide what each word names, and the variables are read from them.
 std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
                                                     VariableSlots* slots = nullptr);
 

@@ -46,7 +46,7 @@ class LoopEntry : public StatementNode {
     startColumn_ = loop.startColumn;
     Lexeme* start = A::LexemeAt(interp, loop.startLine, loop.startColumn);
     if (!start) return;
-    auto body = std::make_unique<PlainBody>();
+    auto body = std::make_unique<PlainBody>(interp);
     if (loopKind_ == kTokWhile) {
       // The loop starts with its condition; the body follows it.
       condition_ = A::ShapeAt(interp, *start, loop.startLine, loop.startColumn, true);
@@ -54,7 +54,9 @@ class LoopEntry : public StatementNode {
       if (!conditionTree_) return;
       start = condition_->after;
     }
-    if (!start || !ReadPlainBody(interp, *start, closer, *body)) return;
+    Lexeme* end = nullptr;
+    if (!start || !ReadPlainBlock(interp, *body, *start, TokenSet{closer.code}, body->block, end) || end != &closer)
+      return;
     body_ = std::move(body);
   }
 

@@ -1,4 +1,4 @@
-// Reads a loop body into plain statements, from the remembered tokens and shapes alone: no
+// Reads statements into plain statements, from the remembered tokens and shapes alone: no
 // reading position moves and nothing is evaluated. Every block must end exactly where the
 // walker's own skips end it (an IF skips to the first ELSE or ENDIF that is not inside a
 // nested IF, even one that belongs to a SWITCH), or the body is not plain.
@@ -11,11 +11,9 @@ namespace vortan {
 
 namespace {
 
-bool IsVariableWord(int16_t word) { return word == kTokLocalVar || word == kTokGlobalVar; }
-
 class PlainReader {
  public:
-  PlainReader(ScriptInterpreter& interp, PlainBody& body) : interp_(interp), body_(body) {}
+  PlainReader(ScriptInterpreter& interp, PlainScope& scope) : interp_(interp), scope_(scope) {}
 
   // Statements from `at` up to the first token in `ends` (left in `end`); `;` is an empty
   // statement. Any other keyword that ends a block is where the walker would do something
@@ -51,16 +49,20 @@ class PlainReader {
     }
   }
 
+  // A value that calls routines leaves the place a failing store reports to its calls.
   std::unique_ptr<PlainStatement> Assignment(Lexeme& target, Lexeme*& next) {
     Slot* slot = NumericVariable(target);
-    if (!slot) return nullptr;
+    if (!slot) return target.code == kTokUnknown ? scope_.RoutineStatement(target, next) : nullptr;
     Lexeme* assign = After(target);
     if (!assign || assign->code != kTokAssign) return nullptr;
+    const ErrorSite evaluate = Site(target, assign->endLine);
     const NumericShape* value = ShapeAfter(*assign);
-    const ExpressionTree* tree = value ? Tree(*value) : nullptr;
-    if (!tree) return nullptr;
-    next = value->after;
-    return MakePlainAssignment(*slot, *tree, Site(target, assign->endLine), Site(target, value->endLine));
+    if (const ExpressionTree* tree = value ? Tree(*value) : nullptr) {
+      next = value->after;
+      return MakePlainAssignment(*slot, *tree, evaluate, Site(target, value->endLine));
+    }
+    const ExpressionTree* tree = scope_.ValueWithCalls(*assign, next);
+    return tree ? MakePlainAssignment(*slot, *tree, evaluate, ErrorSite{}) : nullptr;
   }
 
   std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {
@@ -183,16 +185,10 @@ class PlainReader {
     return colon && colon->code == kTokColon ? After(*colon) : nullptr;
   }
 
-  // The slot of a word that names a numeric variable now.
-  Slot* NumericVariable(Lexeme& word) {
-    if (word.code != kTokUnknown || !IsVariableWord(CompiledPathAccess::ClassOf(interp_, word))) return nullptr;
-    const int16_t type = word.variable.varType;
-    if (!IsNumericType(type)) return nullptr;
-    body_.words.words.push_back(GuardedWord{&word, type});
-    return &body_.slots.Find(word, type);
-  }
+  // The slot of a word that names a numeric variable.
+  Slot* NumericVariable(Lexeme& word) { return word.code == kTokUnknown ? scope_.SlotOf(word) : nullptr; }
 
-  const ExpressionTree* Tree(const NumericShape& shape) { return body_.TreeOf(interp_, shape); }
+  const ExpressionTree* Tree(const NumericShape& shape) { return scope_.TreeOf(interp_, shape); }
 
   // Where SkipBlock, started with the reading position at `from`, would stop.
   bool SkipEndsAt(Lexeme* from, const SkipSets& sets, const Lexeme* expected) {
@@ -224,15 +220,14 @@ class PlainReader {
   static ErrorSite Site(const Lexeme& statement, int line) { return ErrorSite{&statement, line}; }
 
   ScriptInterpreter& interp_;
-  PlainBody& body_;
+  PlainScope& scope_;
 };
 
 }  // namespace
 
-bool ReadPlainBody(ScriptInterpreter& interp, Lexeme& first, const Lexeme& closer, PlainBody& body) {
-  PlainReader reader(interp, body);
-  Lexeme* end = nullptr;
-  return reader.Block(&first, TokenSet{closer.code}, body.block, end) && end == &closer;
+bool ReadPlainBlock(ScriptInterpreter& interp, PlainScope& scope, Lexeme& first, const TokenSet& ends,
+                    PlainBlock& block, Lexeme*& end) {
+  return PlainReader(interp, scope).Block(&first, ends, block, end);
 }
 
 }  // namespace vortan

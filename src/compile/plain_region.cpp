@@ -12,6 +12,7 @@ RegionRun::RegionRun(ScriptInterpreter& interpreter, RegionSlots& slots)
       slots_(slots),
       statementCount_(CompiledPathAccess::StatementCount(interpreter)),
       place_([this](RunTimeFault fault) {
+        if (calls) calls->ShowToReport(interp);
         if (site_) {
           interp.JumpTo(site_->line, interp.LinePos);
           CompiledPathAccess::MarkStatementStart(interp, *site_->statement);
@@ -68,12 +69,23 @@ void RegionSlots::StoreAssigned() {
   if (spareInUse_ && spare_.assigned) StoreNumber(spare_.type, spare_.storage, spare_.value);
 }
 
-const ExpressionTree* PlainBody::TreeOf(ScriptInterpreter& interp, const NumericShape& shape) {
-  auto tree = BuildExpressionTree(interp, shape, &slots);
-  if (!tree) return nullptr;
-  words.words.insert(words.words.end(), tree->words.begin(), tree->words.end());
-  trees.push_back(std::move(tree));
-  return trees.back().get();
+const ExpressionTree* PlainScope::TreeOf(ScriptInterpreter& interp, const NumericShape& shape) {
+  auto tree = BuildExpressionTree(interp, shape, this);
+  return tree ? Keep(std::move(tree)) : nullptr;
+}
+
+const ExpressionTree* PlainScope::Keep(std::unique_ptr<ExpressionTree> tree) {
+  trees_.push_back(std::move(tree));
+  return trees_.back().get();
+}
+
+// Classified as the walker classifies it where the loop runs; checked again on each entry.
+Slot* PlainBody::SlotOf(Lexeme& word) {
+  const int16_t token = CompiledPathAccess::ClassOf(interp_, word);
+  if ((token != kTokLocalVar && token != kTokGlobalVar) || !IsNumericType(word.variable.varType)) return nullptr;
+  const int16_t type = word.variable.varType;
+  words.words.push_back(GuardedWord{&word, type});
+  return &slots.Find(word, type);
 }
 
 }  // namespace vortan

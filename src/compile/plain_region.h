@@ -53,9 +53,8 @@ struct Slot {
   }
 };
 
-class RegionSlots : public VariableSlots {
+class RegionSlots {
  public:
-  const double* SlotFor(const Lexeme& word, int16_t type) override { return &Find(word, type).value; }
   // The slot of the variable a word names: one per name, as a name names one variable while
   // the tables stay as they are.
   Slot& Find(const Lexeme& word, int16_t type);
@@ -73,6 +72,16 @@ class RegionSlots : public VariableSlots {
   bool spareInUse_ = false;
 };
 
+// What a run-time error in compiled calls must make visible to the report first: the
+// activations and the argument lists being read, as the walker would have them.
+class CallTrace {
+ public:
+  virtual void ShowToReport(ScriptInterpreter& interp) = 0;
+
+ protected:
+  ~CallTrace() = default;
+};
+
 // What a region needs while it runs: the interpreter, the step that may fail next, and the
 // statement count that paces the polling for stop signals and the window.
 class RegionRun {
@@ -85,11 +94,13 @@ class RegionRun {
   RegionRun& operator=(const RegionRun&) = delete;
 
   void At(const ErrorSite& site) { site_ = &site; }
+  const ErrorSite* Site() const { return site_; }
   // One statement started, as the walker counts them.
   void Tick() {
     if (++statementCount_ % kIdleInterval == 0) Idle();
   }
   ScriptInterpreter& interp;
+  CallTrace* calls = nullptr;  // the compiled calls under way, when there are any
 
  private:
   static constexpr uint32_t kIdleInterval = 1024;
@@ -112,6 +123,31 @@ inline void RunBlock(const PlainBlock& block, RegionRun& run) {
   for (const auto& statement : block) statement->Run(run);
 }
 
+// Where plain statements find their variables, and what more a routine's body may hold.
+class PlainScope : public VariableSlots {
+ public:
+  // The slot of the numeric variable a word names, or none when it names no such variable.
+  virtual Slot* SlotOf(Lexeme& word) = 0;
+  const double* SlotFor(Lexeme& word) override {
+    Slot* slot = SlotOf(word);
+    return slot ? &slot->value : nullptr;
+  }
+  // A statement that starts with a routine's name (a function's result assignment), and a
+  // numeric value that calls routines, each ending before `next`/`after`; none by default.
+  virtual std::unique_ptr<PlainStatement> RoutineStatement(Lexeme&, Lexeme*&) { return nullptr; }
+  virtual const ExpressionTree* ValueWithCalls(const Lexeme&, Lexeme*&) { return nullptr; }
+  // The tree of a shape whose words all name variables of this scope, kept here; none when
+  // one of them does not.
+  const ExpressionTree* TreeOf(ScriptInterpreter& interp, const NumericShape& shape);
+  const ExpressionTree* Keep(std::unique_ptr<ExpressionTree> tree);
+
+ protected:
+  ~PlainScope() = default;
+
+ private:
+  std::vector<std::unique_ptr<ExpressionTree>> trees_;  // the statements point to them
+};
+
 // A variable word the region reads or writes, with the type it was built for.
 struct RegionWords {
   std::vector<GuardedWord> words;
@@ -119,18 +155,24 @@ struct RegionWords {
   bool StillHold(ScriptInterpreter& interp) const;
 };
 
-// The body of a loop, from its first statement up to its closing keyword.
-struct PlainBody {
+// The body of a loop, from its first statement up to its closing keyword: its words are
+// classified as the walker classifies them where the loop runs.
+class PlainBody : public PlainScope {
+ public:
+  explicit PlainBody(ScriptInterpreter& interp) : interp_(interp) {}
+  Slot* SlotOf(Lexeme& word) override;
+
   PlainBlock block;
   RegionWords words;
   RegionSlots slots;
-  std::vector<std::unique_ptr<ExpressionTree>> trees;  // owned here; the statements point to them
-  // The tree of a shape whose words name numeric variables now, kept with its words; none
-  // when one of them does not.
-  const ExpressionTree* TreeOf(ScriptInterpreter& interp, const NumericShape& shape);
+
+ private:
+  ScriptInterpreter& interp_;
 };
-// Reads the statements from `first` up to the closing keyword, which must be `closer`; false
-// when some statement among them is not plain.
-bool ReadPlainBody(ScriptInterpreter& interp, Lexeme& first, const Lexeme& closer, PlainBody& body);
+
+// Reads the statements from `first` up to the first token in `ends`, which is left in `end`;
+// false when some statement among them is not plain.
+bool ReadPlainBlock(ScriptInterpreter& interp, PlainScope& scope, Lexeme& first, const TokenSet& ends,
+                    PlainBlock& block, Lexeme*& end);
 
 }  // namespace vortan

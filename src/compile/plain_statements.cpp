@@ -16,7 +16,7 @@ class Assignment : public PlainStatement {
     run.Tick();
     run.At(evaluate_);
     const double v = value_.Evaluate();
-    run.At(store_);
+    if (store_.statement) run.At(store_);
     target_.value = Slot::AsStored(kType, v);
     target_.assigned = true;
   }

@@ -9,7 +9,8 @@
 
 namespace vortan {
 
-// variable := numeric expression
+// variable := numeric expression (a store that fails reports `store`, or with no statement
+// there, the place the evaluation left)
 std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate,
                                                     ErrorSite store);
 
