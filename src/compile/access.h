@@ -34,6 +34,18 @@ class CompiledPathAccess {
     in.LinePos = savedPos;
     return shape;
   }
+  static void SetLastLexeme(ScriptInterpreter& in, const Lexeme* lexeme) { in.lastLexeme_ = const_cast<Lexeme*>(lexeme); }
+  static CallFrame& AcquireFrame(ScriptInterpreter& in) { return in.calls_.AcquireFrame(); }
+  static const std::vector<ParamRecord>& ParamsOf(ScriptInterpreter& in, const RoutineRecord& routine) {
+    return in.calls_.ParamsOf(routine, in.params);
+  }
+  // A reading of a call's arguments, made visible to reports as the walker's own would be.
+  using ArgumentsRead = ScriptInterpreter::ArgumentsRead;
+  static void ShowArgumentsRead(ScriptInterpreter& in, ArgumentsRead& reading) {
+    reading.outer = in.argumentsRead_;
+    in.argumentsRead_ = &reading;
+  }
+  static bool LiteralOf(ScriptInterpreter& in, Lexeme& lexeme, double& value) { return in.LiteralOf(lexeme, value); }
   static uint32_t& StatementCount(ScriptInterpreter& in) { return in.statementCount_; }
   static void Idle(ScriptInterpreter& in) { in.Idle(); }
   static void ReportRunTimeFaultPlace(ScriptInterpreter& in, RunTimeFault fault) { in.ReportRunTimeFaultPlace(fault); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "compile/expression_tree.h"
+#include "compile/plain_routine.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -16,10 +17,11 @@ class CompiledPath : public Accelerator {
  public:
   // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
   CompiledPath(ScriptInterpreter& interp, int firstCompiledRun)
-      : interp_(interp), firstRun_(firstCompiledRun) {}
+      : interp_(interp), firstRun_(firstCompiledRun), routines_(interp, firstCompiledRun) {}
 
   bool RunStatement(Lexeme& first) override;
   bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
+  bool RunRoutineBody(const RoutineRecord& routine) override { return routines_.RunBody(routine); }
 
  private:
   // Whether a build is due at this meeting; the count stops at its largest value.
@@ -32,6 +34,7 @@ class CompiledPath : public Accelerator {
 
   ScriptInterpreter& interp_;
   int firstRun_;
+  PlainRoutines routines_;
 };
 
 // For testing (the stress mode): every so many offers go back to the walker untouched, so that
@@ -47,6 +50,9 @@ class DecliningPath : public CompiledPath {
   }
   bool RunShape(const NumericShape& shape, double& result, int16_t& next) override {
     return !Declines() && CompiledPath::RunShape(shape, result, next);
+  }
+  bool RunRoutineBody(const RoutineRecord& routine) override {
+    return !Declines() && CompiledPath::RunRoutineBody(routine);
   }
 
  private:

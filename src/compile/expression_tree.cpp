@@ -13,7 +13,7 @@ namespace {
 struct AnyNode {
   static double Get(const ExprNode& n) { return n.eval(n); }
 };
-struct ConstantNode {
+struct Constant {
   static double Get(const ExprNode& n) { return n.constant; }
 };
 struct RealVariable {
@@ -98,7 +98,7 @@ double Round(const ExprNode& n) { return RoundToFloat48(n.left->eval(*n.left)); 
 enum class OperandKind { kAny, kConstant, kReal, kLongint, kInteger, kSlot };
 
 OperandKind KindOf(const ExprNode& n) {
-  if (n.eval == &Leaf<ConstantNode>) return OperandKind::kConstant;
+  if (n.eval == &Leaf<Constant>) return OperandKind::kConstant;
   if (n.eval == &Leaf<RealVariable>) return OperandKind::kReal;
   if (n.eval == &Leaf<LongintVariable>) return OperandKind::kLongint;
   if (n.eval == &Leaf<IntegerVariable>) return OperandKind::kInteger;
@@ -109,7 +109,7 @@ OperandKind KindOf(const ExprNode& n) {
 template <class Op, class L>
 EvalFunction WithRight(OperandKind right) {
   switch (right) {
-    case OperandKind::kConstant: return &Binary<Op, L, ConstantNode>;
+    case OperandKind::kConstant: return &Binary<Op, L, Constant>;
     case OperandKind::kReal: return &Binary<Op, L, RealVariable>;
     case OperandKind::kLongint: return &Binary<Op, L, LongintVariable>;
     case OperandKind::kInteger: return &Binary<Op, L, IntegerVariable>;
@@ -121,7 +121,7 @@ EvalFunction WithRight(OperandKind right) {
 template <class Op>
 EvalFunction Specialised(OperandKind left, OperandKind right) {
   switch (left) {
-    case OperandKind::kConstant: return WithRight<Op, ConstantNode>(right);
+    case OperandKind::kConstant: return WithRight<Op, Constant>(right);
     case OperandKind::kReal: return WithRight<Op, RealVariable>(right);
     case OperandKind::kLongint: return WithRight<Op, LongintVariable>(right);
     case OperandKind::kInteger: return WithRight<Op, IntegerVariable>(right);
@@ -176,7 +176,7 @@ bool RoundedWhenBuilt(const ExprNode& operand, ExprNode& rounded) {
     return true;
   }
   Float48 value;
-  if (operand.eval != &Leaf<ConstantNode> || !Float48::TryFromDouble(operand.constant, value)) return false;
+  if (operand.eval != &Leaf<Constant> || !Float48::TryFromDouble(operand.constant, value)) return false;
   rounded = operand;
   rounded.constant = value.ToDouble();
   return true;
@@ -186,7 +186,46 @@ bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
   return (word == kTokLocalVar || word == kTokGlobalVar) && IsNumericType(lexeme.variable.varType);
 }
 
+double CallResult(const ExprNode& n) { return n.call->Invoke(); }
+
 }  // namespace
+
+ExprNode ConstantNode(double value) {
+  ExprNode node;
+  node.eval = &Leaf<Constant>;
+  node.constant = value;
+  return node;
+}
+
+ExprNode SlotNode(const double* slot, const Lexeme& word) {
+  ExprNode node;
+  node.eval = &Leaf<SlotOperand>;
+  node.slot = slot;
+  node.word = &word;
+  return node;
+}
+
+ExprNode CallNode(CompiledCall& call) {
+  ExprNode node;
+  node.eval = &CallResult;
+  node.call = &call;
+  return node;
+}
+
+ExprNode OperatorNode(NumericStep::Kind kind, const ExprNode& left, const ExprNode& right) {
+  ExprNode node;
+  node.left = &left;
+  node.right = &right;
+  node.eval = BinaryFunction(NumericStep{kind}, KindOf(left), KindOf(right), false);
+  return node;
+}
+
+ExprNode NegateNode(const ExprNode& operand) {
+  ExprNode node;
+  node.left = &operand;
+  node.eval = &Negate;
+  return node;
+}
 
 std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
                                                     VariableSlots* slots) {
@@ -197,7 +236,7 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
     ExprNode node;
     switch (step.kind) {
       case NumericStep::kConstant:
-        node.eval = &Leaf<ConstantNode>;
+        node.eval = &Leaf<Constant>;
         node.constant = step.value;
         break;
       case NumericStep::kVariable:

@@ -18,6 +18,13 @@ namespace vortan {
 struct ExprNode;
 using EvalFunction = double (*)(const ExprNode& node);
 
+// A call of a compiled routine inside an expression (plain_routine.h).
+class CompiledCall {
+ public:
+  virtual ~CompiledCall() = default;
+  virtual double Invoke() = 0;
+};
+
 struct ExprNode {
   EvalFunction eval = nullptr;
   const ExprNode* left = nullptr;
@@ -25,6 +32,7 @@ struct ExprNode {
   double constant = 0;
   const Lexeme* word = nullptr;  // a variable: its value is where the word's record points
   const double* slot = nullptr;  // or, in a region, in its slot
+  CompiledCall* call = nullptr;  // a call: its result
   int16_t varType = 0;
 };
 
@@ -38,6 +46,7 @@ struct ExpressionTree : CompiledCode {
   std::vector<ExprNode> nodes;      // the root last
   std::vector<GuardedWord> words;   // in the order the walker classifies them
   int rebuilds = 0;                 // a shape whose variables keep changing type is given up
+  std::vector<std::unique_ptr<CompiledCall>> calls;  // the calls its nodes make
   double Evaluate() const { return nodes.back().eval(nodes.back()); }
 };
 
@@ -50,6 +59,15 @@ class VariableSlots {
  protected:
   ~VariableSlots() = default;
 };
+
+// Nodes of a tree read from tokens instead of a shape, each doing what the walker's reading
+// does: a number literal's value, a variable's slot, a call's result, the arithmetic
+// operators (kAdd to kPower) with their range checks and run-time errors, and negation.
+ExprNode ConstantNode(double value);
+ExprNode SlotNode(const double* slot, const Lexeme& word);
+ExprNode CallNode(CompiledCall& call);
+ExprNode OperatorNode(NumericStep::Kind kind, const ExprNode& left, const ExprNode& right);
+ExprNode NegateNode(const ExprNode& operand);
 
 // Builds the tree of a shape whose variable words all classify as numeric variables now,
 // classifying them in the walker's order; none when one of them does not. With slots, the

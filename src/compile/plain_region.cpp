@@ -55,6 +55,17 @@ bool RegionSlots::Load() {
   return true;
 }
 
+bool RegionSlots::LoadGlobals(VariableTable& variables) {
+  for (Slot& slot : slots_) {
+    if (!variables.FindVariable(-1, slot.word->key.View()) || variables.current.varType != slot.type) return false;
+    slot.storage = variables.current.valuePtr;
+    slot.value = ReadNumber(slot.type, slot.storage);
+    slot.assigned = false;
+  }
+  spareInUse_ = false;
+  return true;
+}
+
 Slot& RegionSlots::WithStorage(void* storage, int16_t type) {
   for (Slot& slot : slots_)
     if (slot.storage == storage && slot.type == type) return slot;

@@ -61,6 +61,9 @@ class RegionSlots {
   // Loads every slot from the storage its word's record points to now; false when two names
   // share one storage (a parameter passed by reference and the variable passed).
   bool Load();
+  // Loads every slot from the global variable of its name; false when one is gone or has
+  // another type now.
+  bool LoadGlobals(VariableTable& variables);
   // The slot that holds a variable's storage, or the spare slot, loaded from it, when no word
   // of the region names it (a FOR's control variable that the body never mentions).
   Slot& WithStorage(void* storage, int16_t type);

@@ -11,6 +11,7 @@ namespace vortan {
 
 struct Lexeme;
 struct NumericShape;
+struct RoutineRecord;
 
 // What a statement's or a shape's compiled form is kept as, beside the lexeme or shape it was
 // built from, so that it lives and dies with them (a new script load forgets both).
@@ -27,6 +28,10 @@ class Accelerator {
   // Evaluates a remembered numeric shape or condition as RunShape would; false to leave it
   // to RunShape.
   virtual bool RunShape(const NumericShape& shape, double& result, int16_t& next) = 0;
+  // Runs the body of the script routine just entered (its frame made, its parameters stored,
+  // the reading position at its first statement) up to its closing keyword, leaving the
+  // reading position before it; false when the walker must run it.
+  virtual bool RunRoutineBody(const RoutineRecord& routine) = 0;
 };
 
 }  // namespace vortan

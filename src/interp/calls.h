@@ -19,6 +19,13 @@
 
 namespace vortan {
 
+// Script calls nest this deep; deeper recursion is run-time error 202 (stack overflow). A build
+// whose stack holds fewer levels (the browser's) sets its own limit.
+#ifndef VORTAN_MAX_CALL_DEPTH
+#define VORTAN_MAX_CALL_DEPTH 16000
+#endif
+inline constexpr int kMaxCallDepth = VORTAN_MAX_CALL_DEPTH;
+
 // One running routine's activation.
 struct CallFrame {
   LocalNameTable locals{"LCL"};

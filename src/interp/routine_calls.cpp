@@ -7,12 +7,6 @@
 namespace vortan {
 
 namespace {
-// Script calls nest this deep; deeper recursion is run-time error 202 (stack overflow). A build
-// whose stack holds fewer levels (the browser's) sets its own limit.
-#ifndef VORTAN_MAX_CALL_DEPTH
-#define VORTAN_MAX_CALL_DEPTH 16000
-#endif
-constexpr int kMaxCallDepth = VORTAN_MAX_CALL_DEPTH;
 // The code left current after a call has returned: it ends no statement loop.
 constexpr int16_t kTokCallDone = 1;
 // Routine names are kept in frames to this length.
@@ -223,6 +217,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   ++CallLevel;
   PushPosition();
   JumpTo(routine.startLine, routine.startColumn);
+  if (accelerator_ && !trace_ && !ErrorFlag) accelerator_->RunRoutineBody(routine);
   RunStatements(TokenSet{kTokReturn, kTokEndProc});
   FinishCall();
 }

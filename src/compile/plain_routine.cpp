@@ -1,0 +1,208 @@
+#include "compile/plain_routine.h"
+
+#include <algorithm>
+
+#include "command/contract.h"
+#include "compile/access.h"
+#include "compile/call_expression.h"
+
+namespace vortan {
+
+namespace {
+
+using A = CompiledPathAccess;
+
+// name := value in a function's body: the value goes to the result slot of the function's
+// type, converted as a store of that type converts it.
+class ResultAssignment : public PlainStatement {
+ public:
+  ResultAssignment(int16_t type, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
+      : type_(type), value_(value), evaluate_(evaluate), store_(store) {}
+
+  void Run(RegionRun& run) const override {
+    run.Tick();
+    run.At(evaluate_);
+    const double v = value_.Evaluate();
+    if (store_.statement) run.At(store_);
+    switch (type_) {
+      case kReal: ResultArea.real = Float48::FromDouble(v); break;
+      case kInteger: StoreNumber(kInteger, &ResultArea.integer, v); break;
+      case kWord: StoreNumber(kWord, &ResultArea.word, v); break;
+      case kByte: StoreNumber(kByte, &ResultArea.byte, v); break;
+      default: StoreNumber(kLongint, &ResultArea.longint, v); break;
+    }
+  }
+
+ private:
+  int16_t type_;
+  const ExpressionTree& value_;
+  ErrorSite evaluate_, store_;
+};
+
+}  // namespace
+
+PlainRoutine::PlainRoutine(PlainRoutines& all, const RoutineRecord& routine, std::vector<ParamRecord> parameters)
+    : record(routine), frameName(routine.routineName.View()), params(std::move(parameters)),
+      arguments(params.size()), all_(all) {
+  for (size_t i = 0; i < params.size(); ++i) arguments[i].type = params[i].paramType;
+}
+
+// A word names a routine first, then a parameter (the only variables of the routine's own
+// level, as a plain body declares none), then a global variable.
+Slot* PlainRoutine::SlotOf(Lexeme& word) {
+  if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
+  for (size_t i = 0; i < params.size(); ++i)
+    if (word.key == params[i].paramName) return &arguments[i];
+  return all_.GlobalSlot(word);
+}
+
+// The walker takes a statement that starts with the running function's name, spelled as its
+// activation keeps it, and ":=" for the function's result.
+std::unique_ptr<PlainStatement> PlainRoutine::RoutineStatement(Lexeme& first, Lexeme*& next) {
+  if (!IsNumericType(record.resultType) || first.text != frameName || A::ClassOf(*interp_, first) != kTokRoutine)
+    return nullptr;
+  Lexeme* assign = A::LexemeAt(*interp_, first.endLine, first.endPos);
+  if (!assign || assign->code != kTokAssign) return nullptr;
+  const ErrorSite evaluate{&first, assign->endLine};
+  Lexeme* start = A::LexemeAt(*interp_, assign->endLine, assign->endPos);
+  const NumericShape* shape = start ? A::ShapeAt(*interp_, *start, assign->endLine, assign->endPos, false) : nullptr;
+  if (const ExpressionTree* tree = shape ? TreeOf(*interp_, *shape) : nullptr) {
+    next = shape->after;
+    return std::make_unique<ResultAssignment>(record.resultType, *tree, evaluate, ErrorSite{&first, shape->endLine});
+  }
+  const ExpressionTree* tree = ValueWithCalls(*assign, next);
+  return tree ? std::make_unique<ResultAssignment>(record.resultType, *tree, evaluate, ErrorSite{}) : nullptr;
+}
+
+const ExpressionTree* PlainRoutine::ValueWithCalls(const Lexeme& before, Lexeme*& after) {
+  auto tree = ReadCallExpression(*interp_, all_, *this, before, after);
+  return tree ? Keep(std::move(tree)) : nullptr;
+}
+
+bool PlainRoutine::Read(ScriptInterpreter& interp, int line, int pos) {
+  interp_ = &interp;
+  Lexeme* first = A::LexemeAt(interp, line, pos);
+  Lexeme* closer = nullptr;
+  if (!first || !ReadPlainBlock(interp, *this, *first, TokenSet{kTokEndProc}, body, closer) || body.empty())
+    return false;
+  end = closer;
+  // The token before the closing keyword, and the reading position after it.
+  for (Lexeme* at = first; at && at != closer; at = A::LexemeAt(interp, at->endLine, at->endPos)) {
+    beforeEnd = at;
+    endLine = at->endLine;
+    endPos = at->endPos;
+  }
+  return beforeEnd != nullptr;
+}
+
+// ---- The compiled routines ----
+
+bool PlainRoutines::RunBody(const RoutineRecord& routine) {
+  Entry& entry = entries_[std::string(routine.routineName.View())];
+  if (!entry.routine) {
+    if (entry.reading) return false;
+    if (entry.nextTry == 1) entry.nextTry = static_cast<uint32_t>(firstRun_);
+    if (++entry.meetings < entry.nextTry) return false;
+    entry.nextTry = std::min<uint32_t>(entry.nextTry * 2, 1u << 30);
+    if (!Build(entry, routine)) return false;
+  }
+  return EnterOutermost(*entry.routine);
+}
+
+PlainRoutine* PlainRoutines::Callee(const RoutineRecord& routine) {
+  Entry& entry = entries_[std::string(routine.routineName.View())];
+  if (entry.routine) return entry.routine.get();
+  if (entry.reading) return entry.pending.get();  // a call of a routine being read: recursion
+  return Build(entry, routine);
+}
+
+// The routines read for one outermost routine stand or fall together: one that fails makes
+// the routine that calls it fail, up to the outermost, and a routine read meanwhile may point
+// to another one still being read.
+PlainRoutine* PlainRoutines::Build(Entry& entry, const RoutineRecord& routine) {
+  if (routine.routineKind != kScriptRoutine || routine.paramCount < 0) return nullptr;
+  if (routine.resultType != kNone && !IsNumericType(routine.resultType)) return nullptr;
+  std::vector<ParamRecord> parameters = A::ParamsOf(interp_, routine);
+  if (parameters.size() != static_cast<size_t>(routine.paramCount)) return nullptr;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (parameters[i].byReference || !IsNumericType(parameters[i].paramType)) return nullptr;
+    for (size_t j = 0; j < i; ++j)
+      if (parameters[j].paramName == parameters[i].paramName) return nullptr;
+  }
+  entry.pending = std::make_unique<PlainRoutine>(*this, routine, std::move(parameters));
+  entry.reading = true;
+  session_.push_back(&entry);
+  ++buildDepth_;
+  const bool plain = entry.pending->Read(interp_, routine.startLine, routine.startColumn);
+  --buildDepth_;
+  entry.reading = false;
+  PlainRoutine* built = plain ? entry.pending.get() : nullptr;
+  if (buildDepth_ == 0) {
+    for (Entry* read : session_) {
+      if (plain) {
+        read->routine = std::move(read->pending);
+      } else {
+        given_up_.push_back(std::move(read->pending));
+      }
+    }
+    session_.clear();
+  }
+  return built;
+}
+
+Slot* PlainRoutines::GlobalSlot(Lexeme& word) {
+  VariableTable& variables = interp_.variables;
+  if (!variables.FindVariable(-1, word.key.View()) || !IsNumericType(variables.current.varType)) return nullptr;
+  Slot& slot = globals_.Find(word, variables.current.varType);
+  return slot.type == variables.current.varType ? &slot : nullptr;
+}
+
+// The walker has made the activation: the parameters are in "VAR" at the call level.
+bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
+  VariableTable& variables = interp_.variables;
+  for (size_t i = 0; i < routine.params.size(); ++i) {
+    const ParamRecord& param = routine.params[i];
+    if (!variables.FindVariable(interp_.CallLevel, param.paramName.View()) ||
+        variables.current.varType != param.paramType)
+      return false;
+    routine.arguments[i].value = ReadNumber(param.paramType, variables.current.valuePtr);
+    routine.arguments[i].assigned = false;
+  }
+  if (!globals_.LoadGlobals(variables)) return false;
+  depth = 0;
+  activations.clear();
+  readings.clear();
+  {
+    RegionRun region(interp_, globals_);
+    region.calls = this;
+    run = &region;
+    RunBlock(routine.body, region);
+    run = nullptr;
+  }
+  // The walker reads the closing keyword next, as after the body's last statement.
+  interp_.JumpTo(routine.endLine, routine.endPos);
+  A::SetLastLexeme(interp_, routine.beforeEnd);
+  interp_.Token = routine.beforeEnd->code == kTokUnknown ? kTokGlobalVar : routine.beforeEnd->code;
+  return true;
+}
+
+// The activations of the compiled calls become frames, and the argument lists being read
+// become the walker's records of them, as if the walker had made the calls.
+void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
+  for (const Activation& a : activations) {
+    CallFrame& frame = A::AcquireFrame(interp);
+    frame.previous = interp.CurrentFrame;
+    frame.resultType = a.routine->record.resultType;
+    frame.routineName = a.routine->frameName;
+    frame.loopDepthAtCall = interp.LoopDepth;
+    frame.callLine = a.callLine;
+    interp.CurrentFrame = &frame;
+    ++interp.CallLevel;
+  }
+  for (const Reading& r : readings) {
+    shownReadings_.push_back(A::ArgumentsRead{r.routine, r.level, r.given, r.line, r.pos, nullptr});
+    A::ShowArgumentsRead(interp, shownReadings_.back());
+  }
+}
+
+}  // namespace vortan

@@ -1,0 +1,101 @@
+// Plain routines: a routine whose parameters are numbers passed by value and whose body is
+// plain statements (plain_region.h), function results and calls of plain functions, runs
+// compiled as a whole, and so do the plain functions it calls, recursion included. The walker
+// calls the first one as usual (arguments, frame, parameters in "VAR"); its body then runs
+// compiled up to its closing keyword, which the walker reads. A compiled call keeps no table
+// up to date: nothing but compiled code runs until the outermost body ends, and the tables
+// are as the walker would leave them then. What a run-time error report shows (the calls
+// under way, the argument being read) is made real just before the report.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compile/access.h"
+#include "compile/plain_region.h"
+
+namespace vortan {
+
+class PlainRoutines;
+
+class PlainRoutine : public PlainScope {
+ public:
+  PlainRoutine(PlainRoutines& all, const RoutineRecord& record, std::vector<ParamRecord> params);
+
+  Slot* SlotOf(Lexeme& word) override;
+  std::unique_ptr<PlainStatement> RoutineStatement(Lexeme& first, Lexeme*& next) override;
+  const ExpressionTree* ValueWithCalls(const Lexeme& before, Lexeme*& after) override;
+
+  // Reads the body, which starts at the reading position (line, pos); false when not plain.
+  bool Read(ScriptInterpreter& interp, int line, int pos);
+
+  RoutineRecord record;            // its header parsed
+  std::string frameName;           // the name as its activation keeps it
+  std::vector<ParamRecord> params;
+  std::vector<Slot> arguments;     // the running activation's parameters; never resized
+  PlainBlock body;
+  const Lexeme* end = nullptr;     // its closing keyword
+  const Lexeme* beforeEnd = nullptr;
+  int endLine = 0, endPos = 0;     // the reading position before the closing keyword
+  ErrorSite afterReturn;           // what a fault after a call reports: its closing keyword
+
+ private:
+  PlainRoutines& all_;
+  ScriptInterpreter* interp_ = nullptr;
+};
+
+// Every compiled routine of the script, the globals they share and the calls under way.
+class PlainRoutines : public CallTrace {
+ public:
+  PlainRoutines(ScriptInterpreter& interp, int firstRun) : interp_(interp), firstRun_(firstRun) {}
+
+  // Runs the body of the routine the walker has just entered; false to leave it to the walker.
+  bool RunBody(const RoutineRecord& routine);
+  // The compiled form of a routine called from a compiled body, read now if need be; none when
+  // it is not plain.
+  PlainRoutine* Callee(const RoutineRecord& routine);
+  Slot* GlobalSlot(Lexeme& word);
+
+  // The calls under way while a body runs.
+  struct Activation {
+    PlainRoutine* routine;
+    int callLine;
+  };
+  struct Reading {
+    const RoutineRecord* routine;
+    int16_t level;
+    int given;
+    int line, pos;
+  };
+  RegionRun* run = nullptr;
+  int depth = 0;  // compiled calls under way
+  std::vector<Activation> activations;
+  std::vector<Reading> readings;
+  void ShowToReport(ScriptInterpreter& interp) override;
+
+ private:
+  struct Entry {
+    std::unique_ptr<PlainRoutine> routine;  // none while it is not plain
+    std::unique_ptr<PlainRoutine> pending;  // while it is read with the routines it calls
+    bool reading = false;                   // its body is being read (a call of itself)
+    uint32_t meetings = 0;
+    uint32_t nextTry = 1;
+  };
+  PlainRoutine* Build(Entry& entry, const RoutineRecord& routine);
+  bool EnterOutermost(PlainRoutine& routine);
+
+  ScriptInterpreter& interp_;
+  int firstRun_;
+  std::map<std::string, Entry> entries_;  // by routine name; entries never move
+  std::vector<Entry*> session_;           // read since the outermost build began
+  int buildDepth_ = 0;
+  std::vector<std::unique_ptr<PlainRoutine>> given_up_;  // may still be pointed to
+  RegionSlots globals_;
+  std::deque<CompiledPathAccess::ArgumentsRead> shownReadings_;
+};
+
+}  // namespace vortan
