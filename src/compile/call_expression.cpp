@@ -41,9 +41,12 @@ class CallSite : public CompiledCall {
     if (!args.empty()) ReadArguments(level, values);
     if (level + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
     std::vector<Slot>& parameters = callee_.arguments;
-    Slot saved[kMaxArgs];
+    struct Saved {
+      double value;
+      bool assigned;
+    } saved[kMaxArgs];
     for (size_t i = 0; i < parameters.size(); ++i) {
-      saved[i] = parameters[i];
+      saved[i] = {parameters[i].value, parameters[i].assigned};
       parameters[i].value = values[i];
       parameters[i].assigned = false;
     }
@@ -54,7 +57,10 @@ class CallSite : public CompiledCall {
     all_.run->Tick();  // its closing keyword
     --all_.depth;
     all_.activations.pop_back();
-    for (size_t i = 0; i < parameters.size(); ++i) parameters[i] = saved[i];
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      parameters[i].value = saved[i].value;
+      parameters[i].assigned = saved[i].assigned;
+    }
     afterReturn_.statement = callee_.end;
     all_.run->At(afterReturn_);
     return ResultOf(callee_.record.resultType);

@@ -182,7 +182,7 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
   // The walker reads the closing keyword next, as after the body's last statement.
   interp_.JumpTo(routine.endLine, routine.endPos);
   A::SetLastLexeme(interp_, routine.beforeEnd);
-  interp_.Token = routine.beforeEnd->code == kTokUnknown ? kTokGlobalVar : routine.beforeEnd->code;
+  interp_.Token = routine.beforeEnd->code == kTokUnknown ? int16_t{kTokGlobalVar} : routine.beforeEnd->code;
   return true;
 }
 

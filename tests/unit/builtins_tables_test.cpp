@@ -17,7 +17,8 @@ std::vector<std::string> Signatures(std::span<const CommandSpec> table) {
     std::string s = std::string(row.name) + " " + std::to_string(row.result) + " (";
     for (size_t i = 0; i < row.params.size(); ++i) {
       if (i > 0) s += ",";
-      s += (row.params[i].byReference ? "&" : "") + std::to_string(row.params[i].type);
+      if (row.params[i].byReference) s += "&";
+      s += std::to_string(row.params[i].type);
     }
     s += ")";
     if (row.paramOwner != nullptr) s += std::string(" ") + row.paramOwner;
