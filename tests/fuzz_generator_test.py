@@ -12,7 +12,8 @@ import unittest
 
 FUZZ_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz")
 GENERATOR = os.path.join(FUZZ_DIR, "scriptgen.py")
-GENERATORS = (GENERATOR, os.path.join(FUZZ_DIR, "scriptgen_engines.py"), os.path.join(FUZZ_DIR, "scriptgen_loops.py"))
+GENERATORS = (GENERATOR, os.path.join(FUZZ_DIR, "scriptgen_engines.py"),
+              os.path.join(FUZZ_DIR, "scriptgen_loops.py"))
 sys.dont_write_bytecode = True
 sys.path.insert(0, FUZZ_DIR)
 import scriptgen  # noqa: E402
