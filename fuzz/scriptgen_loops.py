@@ -77,7 +77,7 @@ class Routine:
         for first in range(0, len(self.locals), 4):  # lines well below the 255 characters read
             lines.append("  VAR " + "; ".join("%s : %s = %s" % entry for entry in self.locals[first:first + 4])
                          + " ENDVAR")
-        return lines + self.body + [self.header.split()[0].replace("PROCEDURE", "ENDPROC")]
+        return lines + self.body + ["ENDPROC"]
 
 
 class Place(collections.namedtuple("Place", "in_case in_then")):
