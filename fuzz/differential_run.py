@@ -8,12 +8,14 @@ standard output and standard error, byte for byte.
     differential_run.py --vortan build/vortan [--seeds FIRST:COUNT | --first SEED --minutes M]
                         [--timeout SECONDS] [--findings DIR]
 
-Even seeds are scripts of fuzz/scriptgen_engines.py (loops that run each statement many
-times, aimed at what can change under a compiled statement), odd seeds those of
-fuzz/scriptgen.py (the whole language). Each script runs in the scratch directory of
-fuzz/generate_run.py with its fixture files. A difference is saved in the findings directory
-as differ-seedSEED.anx with a note of the runs; so is a run over the time limit. The exit
-status is 1 when there was any finding.
+The seeds are taken in turn by three generators, by the seed's remainder divided by 3:
+0, fuzz/scriptgen_engines.py (loops that run each statement many times, aimed at what can
+change under a compiled statement); 1, fuzz/scriptgen_loops.py (whole loops with plain
+bodies: numeric assignments, IF, SWITCH, nested loops); 2, fuzz/scriptgen.py (the whole
+language). Each script runs in the scratch directory of fuzz/generate_run.py with its
+fixture files. A difference is saved in the findings directory as differ-seedSEED.anx with a
+note of the runs; so is a run over the time limit. The summary counts the walker's exit codes
+for each generator. The exit status is 1 when there was any finding.
 """
 import argparse
 import collections
@@ -26,14 +28,20 @@ sys.dont_write_bytecode = True  # leave no compiled copy of the generators in th
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_run  # noqa: E402
 import scriptgen_engines  # noqa: E402
+import scriptgen_loops  # noqa: E402
 
 ENGINES = ("walker", "compiled", "eager", "stress")
 
 
-def script_for(seed):
-    if seed % 2 == 0:
-        return scriptgen_engines.generate(seed)
-    return generate_run.generated_script(seed)
+# The generators in the order the seeds take them (seed % 3 picks one): a short name for the
+# summary, the file that writes the same script again, and the function that makes it.
+GENERATORS = (("engines", "fuzz/scriptgen_engines.py", scriptgen_engines.generate),
+              ("loops", "fuzz/scriptgen_loops.py", scriptgen_loops.generate),
+              ("language", "fuzz/scriptgen.py", generate_run.generated_script))
+
+
+def generator_for(seed):
+    return GENERATORS[seed % len(GENERATORS)]
 
 
 def clear(scratch):
@@ -79,25 +87,27 @@ def main(argv):
     runs = 0
     for seed in generate_run.seed_range(args):
         try:
-            script = script_for(seed)
+            generator, source, generate = generator_for(seed)
+            script = generate(seed)
         except generate_run.GeneratorStuck:
             tally["generator stuck"] += 1
             continue
         outcomes = run_engines(binary, scratch, seed, script, args.timeout)
         runs += 1
-        tally["exit %s" % outcomes[0][1].code] += 1
+        tally["%s exit %s" % (generator, outcomes[0][1].code)] += 1
         found = differences(outcomes)
         if any(outcome.code is None for _, outcome in outcomes):
             found.append("timeout")
         if found:
             tally["finding"] += 1
-            path = generate_run.save_finding(args.findings, "differ", seed, script, ", ".join(found), outcomes)
+            path = generate_run.save_finding(args.findings, "differ", seed, script, ", ".join(found), outcomes,
+                                             source)
             print("FINDING %s, seed %d: %s" % (", ".join(found), seed, path), flush=True)
     clear(scratch)
     print("differential_run: %d scripts in %.1f s, %d with differences" % (
         runs, time.monotonic() - started, tally["finding"]))
     for key in sorted(tally):
-        print("  %-20s %d" % (key, tally[key]))
+        print("  %-24s %d" % (key, tally[key]))
     return 1 if tally["finding"] else 0
 
 

@@ -158,7 +158,7 @@ def run_once(binary, scratch, timeout, extra_env):
     return Outcome(judge(code, stdout, stderr), code, stdout, stderr, seconds)
 
 
-def save_finding(findings, kind, seed, script, label, outcomes):
+def save_finding(findings, kind, seed, script, label, outcomes, generator="fuzz/scriptgen.py"):
     os.makedirs(findings, exist_ok=True)
     base = os.path.join(findings, "%s-seed%d" % (kind, seed))
     with open(base + ".anx", "wb") as f:
@@ -166,7 +166,7 @@ def save_finding(findings, kind, seed, script, label, outcomes):
     with open(base + ".m3d", "wb") as f:
         f.write(odd_object(seed))  # the run's odd.m3d; cube, tetra and data.txt are fixed
     with open(base + ".txt", "w") as f:
-        f.write("seed %d (fuzz/scriptgen.py), finding: %s in %s\n" % (seed, kind, label))
+        f.write("seed %d (%s), finding: %s in %s\n" % (seed, generator, kind, label))
         for name, outcome in outcomes:
             f.write("\n== %s: exit %s after %.1f s\n" % (name, outcome.code, outcome.seconds))
             f.write("-- stdout (last 2000 bytes):\n%s\n" % outcome.stdout[-2000:].decode("latin-1"))
