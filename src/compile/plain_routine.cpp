@@ -97,8 +97,12 @@ bool PlainRoutine::Read(ScriptInterpreter& interp, int line, int pos) {
 
 // ---- The compiled routines ----
 
+namespace {
+int BodyKey(const RoutineRecord& routine) { return routine.startLine * 256 + routine.startColumn; }
+}  // namespace
+
 bool PlainRoutines::RunBody(const RoutineRecord& routine) {
-  Entry& entry = entries_[std::string(routine.routineName.View())];
+  Entry& entry = entries_[BodyKey(routine)];
   if (!entry.routine) {
     if (entry.reading) return false;
     if (entry.nextTry == 1) entry.nextTry = static_cast<uint32_t>(firstRun_);
@@ -110,7 +114,7 @@ bool PlainRoutines::RunBody(const RoutineRecord& routine) {
 }
 
 PlainRoutine* PlainRoutines::Callee(const RoutineRecord& routine) {
-  Entry& entry = entries_[std::string(routine.routineName.View())];
+  Entry& entry = entries_[BodyKey(routine)];
   if (entry.routine) return entry.routine.get();
   if (entry.reading) return entry.pending.get();  // a call of a routine being read: recursion
   return Build(entry, routine);

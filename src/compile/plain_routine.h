@@ -9,7 +9,7 @@
 #pragma once
 
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,7 +90,9 @@ class PlainRoutines : public CallTrace {
 
   ScriptInterpreter& interp_;
   int firstRun_;
-  std::map<std::string, Entry> entries_;  // by routine name; entries never move
+  // By where the routine's body starts (a routine has one body, and looking a number up is
+  // cheaper than a name on every call the walker makes); entries never move.
+  std::unordered_map<int, Entry> entries_;
   std::vector<Entry*> session_;           // read since the outermost build began
   int buildDepth_ = 0;
   std::vector<std::unique_ptr<PlainRoutine>> given_up_;  // may still be pointed to
