@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks of the script generators of the fuzzing tools (fuzz/scriptgen.py, and
-fuzz/scriptgen_engines.py and fuzz/scriptgen_loops.py for the comparison of the engines) that do not need the program: a
+fuzz/scriptgen_engines.py, fuzz/scriptgen_loops.py and fuzz/scriptgen_calls.py for the comparison of the engines) that do not need the program: a
 seed gives the same bytes in every process, --max-bytes is kept, and long lines are cut where
 the program can read them."""
 import filecmp
@@ -13,7 +13,7 @@ import unittest
 FUZZ_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz")
 GENERATOR = os.path.join(FUZZ_DIR, "scriptgen.py")
 GENERATORS = (GENERATOR, os.path.join(FUZZ_DIR, "scriptgen_engines.py"),
-              os.path.join(FUZZ_DIR, "scriptgen_loops.py"))
+              os.path.join(FUZZ_DIR, "scriptgen_loops.py"), os.path.join(FUZZ_DIR, "scriptgen_calls.py"))
 sys.dont_write_bytecode = True
 sys.path.insert(0, FUZZ_DIR)
 import scriptgen  # noqa: E402

@@ -41,6 +41,12 @@ class CallSite : public CompiledCall {
     if (!args.empty()) ReadArguments(level, values);
     if (level + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
     std::vector<Slot>& parameters = callee_.arguments;
+    // The walker stores each parameter in "VAR", after making the frame; a full table is
+    // run-time error 214 there.
+    if (interp_.variables.Size() + all_.parameterRecords + parameters.size() > kTableCapacityLimit) {
+      all_.activations.push_back({&callee_, callLine_, false});
+      RunTimeError(RunTimeFault::kTableFull);
+    }
     struct Saved {
       double value;
       bool assigned;
@@ -50,12 +56,14 @@ class CallSite : public CompiledCall {
       parameters[i].value = values[i];
       parameters[i].assigned = false;
     }
-    all_.activations.push_back({&callee_, callLine_});
+    all_.activations.push_back({&callee_, callLine_, true});
+    all_.parameterRecords += parameters.size();
     ++all_.depth;
     if (StackRunningOut()) RunTimeError(RunTimeFault::kStackOverflow);
     RunBlock(callee_.body, *all_.run);
     all_.run->Tick();  // its closing keyword
     --all_.depth;
+    all_.parameterRecords -= parameters.size();
     all_.activations.pop_back();
     for (size_t i = 0; i < parameters.size(); ++i) {
       parameters[i].value = saved[i].value;

@@ -174,6 +174,7 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
   }
   if (!globals_.LoadGlobals(variables)) return false;
   depth = 0;
+  parameterRecords = 0;
   activations.clear();
   readings.clear();
   {
@@ -201,7 +202,7 @@ void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
     frame.loopDepthAtCall = interp.LoopDepth;
     frame.callLine = a.callLine;
     interp.CurrentFrame = &frame;
-    ++interp.CallLevel;
+    if (a.entered) ++interp.CallLevel;
   }
   for (const Reading& r : readings) {
     shownReadings_.push_back(A::ArgumentsRead{r.routine, r.level, r.given, r.line, r.pos, nullptr});

@@ -64,6 +64,7 @@ class PlainRoutines : public CallTrace {
   struct Activation {
     PlainRoutine* routine;
     int callLine;
+    bool entered;  // false: its parameters did not all fit in "VAR", so its level was never reached
   };
   struct Reading {
     const RoutineRecord* routine;
@@ -72,7 +73,8 @@ class PlainRoutines : public CallTrace {
     int line, pos;
   };
   RegionRun* run = nullptr;
-  int depth = 0;  // compiled calls under way
+  int depth = 0;             // compiled calls under way
+  size_t parameterRecords = 0;  // the records their parameters would hold in "VAR"
   std::vector<Activation> activations;
   std::vector<Reading> readings;
   void ShowToReport(ScriptInterpreter& interp) override;
