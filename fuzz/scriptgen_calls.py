@@ -9,10 +9,11 @@ nested too deeply).
 
     scriptgen_calls.py OUT_DIR [--seeds FIRST:COUNT]
 """
-import argparse
-import os
 import random
 import sys
+
+sys.dont_write_bytecode = True  # leave no compiled copy of the helper in the source tree
+import scriptgen_cli  # noqa: E402
 
 NUMERIC = ("REAL", "LONGINT", "INTEGER", "WORD", "BYTE")
 GLOBALS = ("g0", "g1", "g2")
@@ -129,16 +130,7 @@ def generate(seed):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("out_dir")
-    parser.add_argument("--seeds", default="0:50", help="FIRST:COUNT (default 0:50)")
-    args = parser.parse_args(argv)
-    first, count = (int(part) for part in args.seeds.split(":"))
-    os.makedirs(args.out_dir, exist_ok=True)
-    for seed in range(first, first + count):
-        with open(os.path.join(args.out_dir, "call-%d.anx" % seed), "wb") as f:
-            f.write(generate(seed))
-    return 0
+    return scriptgen_cli.write_scripts(argv, generate, "call", __doc__.split("\n")[0])
 
 
 if __name__ == "__main__":

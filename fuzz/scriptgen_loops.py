@@ -19,11 +19,12 @@ needs rounding, nested SWITCH, ENDCASE inside an IF; run-time errors inside loop
 (division and remainder by zero, REAL overflow, a whole number beyond 32 bits, a LONGINT FOR
 at its wrap, no CASE matching); and loops with a WRITE or a call mixed with plain ones.
 """
-import argparse
 import collections
-import os
 import random
 import sys
+
+sys.dont_write_bytecode = True  # leave no compiled copy of the helper in the source tree
+import scriptgen_cli  # noqa: E402
 
 NUMERIC = ("REAL", "LONGINT", "INTEGER", "WORD", "BYTE")
 DATA_NAMES = ("a", "b", "c", "d", "e")
@@ -612,16 +613,7 @@ def generate(seed):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("out_dir")
-    parser.add_argument("--seeds", default="0:50", help="FIRST:COUNT (default 0:50)")
-    args = parser.parse_args(argv)
-    first, count = (int(part) for part in args.seeds.split(":"))
-    os.makedirs(args.out_dir, exist_ok=True)
-    for seed in range(first, first + count):
-        with open(os.path.join(args.out_dir, "loop-%d.anx" % seed), "wb") as f:
-            f.write(generate(seed))
-    return 0
+    return scriptgen_cli.write_scripts(argv, generate, "loop", __doc__.split("\n")[0])
 
 
 if __name__ == "__main__":

@@ -34,6 +34,16 @@ ArgumentList* ArgList = &noArguments;
 ResultSlots ResultArea;
 bool CallSucceeded = true;
 
+double NumericResultOf(int type) {
+  switch (type) {
+    case kReal: return ResultArea.real.ToDouble();
+    case kInteger: return ResultArea.integer;
+    case kWord: return ResultArea.word;
+    case kByte: return ResultArea.byte;
+    default: return ResultArea.longint;
+  }
+}
+
 void StartCallContractAfresh() {
   ArgList = &noArguments;
   ResultArea = ResultSlots{};

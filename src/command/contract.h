@@ -50,6 +50,9 @@ extern ArgumentList* ArgList;
 extern ResultSlots ResultArea;
 extern bool CallSucceeded;
 
+// The value a numeric function left in the result slot of its type, as its caller reads it.
+double NumericResultOf(int type);
+
 // No argument list and empty result slots, as at the start: a run that was cut short in
 // the middle of a call (--watch) leaves ArgList pointing into its interpreter, which is gone.
 void StartCallContractAfresh();

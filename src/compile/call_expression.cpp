@@ -10,17 +10,6 @@ namespace {
 
 using A = CompiledPathAccess;
 
-// The value a function left in the result slot of its type, as the caller reads it.
-double ResultOf(int16_t type) {
-  switch (type) {
-    case kReal: return ResultArea.real.ToDouble();
-    case kInteger: return ResultArea.integer;
-    case kWord: return ResultArea.word;
-    case kByte: return ResultArea.byte;
-    default: return ResultArea.longint;
-  }
-}
-
 struct Place {
   int line, pos;
 };
@@ -71,7 +60,7 @@ class CallSite : public CompiledCall {
     }
     afterReturn_.statement = callee_.end;
     all_.run->At(afterReturn_);
-    return ResultOf(callee_.record.resultType);
+    return NumericResultOf(callee_.record.resultType);
   }
 
   std::vector<const ExprNode*> args;

@@ -117,6 +117,8 @@ PlainRoutine* PlainRoutines::Callee(const RoutineRecord& routine) {
   Entry& entry = entries_[BodyKey(routine)];
   if (entry.routine) return entry.routine.get();
   if (entry.reading) return entry.pending.get();  // a call of a routine being read: recursion
+  // Read already for this outermost routine: calls made before point to it.
+  if (entry.pending) return entry.pendingPlain ? entry.pending.get() : nullptr;
   return Build(entry, routine);
 }
 
@@ -140,14 +142,16 @@ PlainRoutine* PlainRoutines::Build(Entry& entry, const RoutineRecord& routine) {
   const bool plain = entry.pending->Read(interp_, routine.startLine, routine.startColumn);
   --buildDepth_;
   entry.reading = false;
+  entry.pendingPlain = plain;
   PlainRoutine* built = plain ? entry.pending.get() : nullptr;
   if (buildDepth_ == 0) {
     for (Entry* read : session_) {
-      if (plain) {
+      if (plain && read->pendingPlain) {
         read->routine = std::move(read->pending);
       } else {
         given_up_.push_back(std::move(read->pending));
       }
+      read->pendingPlain = false;
     }
     session_.clear();
   }

@@ -82,7 +82,8 @@ class PlainRoutines : public CallTrace {
  private:
   struct Entry {
     std::unique_ptr<PlainRoutine> routine;  // none while it is not plain
-    std::unique_ptr<PlainRoutine> pending;  // while it is read with the routines it calls
+    std::unique_ptr<PlainRoutine> pending;  // read with the routines it calls, until they all are
+    bool pendingPlain = false;              // whether the pending one was read to its end as plain
     bool reading = false;                   // its body is being read (a call of itself)
     uint32_t meetings = 0;
     uint32_t nextTry = 1;

@@ -152,7 +152,7 @@ double ScriptInterpreter::EvalNumericPrimary() {
       EnsureHeader(routine);
       if (!IsNumericType(routine.resultType)) Raise(Error::kNumericFunctionExpected);
       CallRoutine(routine);
-      return NumericResult(routine.resultType);
+      return NumericResultOf(routine.resultType);
     }
     default:
       Raise(Error::kNumericExpressionExpected);
@@ -165,16 +165,6 @@ double ScriptInterpreter::LiteralValue() {
   const bool valid = lastLexeme_ ? LiteralOf(*lastLexeme_, value) : ParseNumberLiteral(TokenText, value);
   if (!valid) Raise(Error::kNumericExpressionExpected);
   return value;
-}
-
-double ScriptInterpreter::NumericResult(int16_t type) {
-  switch (type) {
-    case kReal: return ResultArea.real.ToDouble();
-    case kInteger: return ResultArea.integer;
-    case kWord: return ResultArea.word;
-    case kByte: return ResultArea.byte;
-    default: return ResultArea.longint;
-  }
 }
 
 // ---- Text ----

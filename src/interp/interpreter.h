@@ -275,7 +275,6 @@ class ScriptInterpreter {
   double EvalSigned();
   double EvalFactor();
   double EvalNumericPrimary();
-  double NumericResult(int16_t type);
   double LiteralValue();
 
   // Numeric expressions evaluated by their remembered shape (numeric_cache.cpp).
