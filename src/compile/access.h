@@ -25,16 +25,9 @@ class CompiledPathAccess {
   // looks ahead without moving the reading position, and a fault it meets only gives it up.
   static const NumericShape* ShapeAt(ScriptInterpreter& in, Lexeme& start, int line, int pos, bool condition) {
     if (condition ? start.conditionRead : start.shapeRead) return condition ? start.condition.get() : start.shape.get();
-    const int savedLine = in.LineNo;
-    const int savedPos = in.LinePos;
-    in.LineNo = line;
-    in.LinePos = pos;
-    const NumericShape* shape = in.ReadShape(start, condition);
-    in.LineNo = savedLine;
-    in.LinePos = savedPos;
-    return shape;
+    return in.ReadShape(start, condition, line, pos);
   }
-  static void SetLastLexeme(ScriptInterpreter& in, const Lexeme* lexeme) { in.lastLexeme_ = const_cast<Lexeme*>(lexeme); }
+  static void SetLastLexeme(ScriptInterpreter& in, Lexeme* lexeme) { in.lastLexeme_ = lexeme; }
   static CallFrame& AcquireFrame(ScriptInterpreter& in) { return in.calls_.AcquireFrame(); }
   static const std::vector<ParamRecord>& ParamsOf(ScriptInterpreter& in, const RoutineRecord& routine) {
     return in.calls_.ParamsOf(routine, in.params);

@@ -73,7 +73,7 @@ class CallSite : public CompiledCall {
     all_.readings.push_back({&callee_.record, level, 0, argStarts[0].line, argStarts[0].pos});
     for (size_t i = 0; i < args.size(); ++i) {
       all_.readings[reading] = {&callee_.record, level, static_cast<int>(i), argStarts[i].line, argStarts[i].pos};
-      values[i] = Slot::AsStored(callee_.params[i].paramType, args[i]->eval(*args[i]));
+      values[i] = StoredNumber(callee_.params[i].paramType, args[i]->eval(*args[i]));
     }
     all_.readings.pop_back();
   }

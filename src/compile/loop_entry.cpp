@@ -87,11 +87,7 @@ class LoopEntry : public StatementNode {
     {
       RegionRun run(interp, body_->slots);
       run.At(closerSite_);
-      while (conditionTree_->Evaluate() != 0) {
-        RunBlock(body_->block, run);
-        run.Tick();
-        run.At(closerSite_);
-      }
+      RunWhileRounds(run, *conditionTree_, body_->block, closerSite_);
     }
     const auto& words = conditionTree_->words;
     A::MoveAfterShape(interp, *condition_, words.empty() ? 0 : A::ClassOf(interp, *words.back().word));

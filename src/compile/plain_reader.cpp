@@ -49,20 +49,33 @@ class PlainReader {
     }
   }
 
-  // A value that calls routines leaves the place a failing store reports to its calls.
+  // variable := value, or, in a function's body, its name := value for its result.
   std::unique_ptr<PlainStatement> Assignment(Lexeme& target, Lexeme*& next) {
     Slot* slot = NumericVariable(target);
-    if (!slot) return target.code == kTokUnknown ? scope_.RoutineStatement(target, next) : nullptr;
+    const int16_t resultType = slot || target.code != kTokUnknown ? int16_t{kNone} : scope_.ResultNamedBy(target);
+    if (!slot && resultType == kNone) return nullptr;
     Lexeme* assign = After(target);
     if (!assign || assign->code != kTokAssign) return nullptr;
     const ErrorSite evaluate = Site(target, assign->endLine);
-    const NumericShape* value = ShapeAfter(*assign);
+    ErrorSite store;
+    const ExpressionTree* value = Value(target, *assign, next, store);
+    if (!value) return nullptr;
+    return slot ? MakePlainAssignment(*slot, *value, evaluate, store)
+                : MakePlainResult(resultType, *value, evaluate, store);
+  }
+
+  // The numeric value after ":=": by its shape, or read with the routines it calls. A value
+  // that calls routines leaves the place a failing store reports to its calls (no statement
+  // in `store`).
+  const ExpressionTree* Value(const Lexeme& target, const Lexeme& assign, Lexeme*& next, ErrorSite& store) {
+    const NumericShape* value = ShapeAfter(assign);
     if (const ExpressionTree* tree = value ? Tree(*value) : nullptr) {
       next = value->after;
-      return MakePlainAssignment(*slot, *tree, evaluate, Site(target, value->endLine));
+      store = Site(target, value->endLine);
+      return tree;
     }
-    const ExpressionTree* tree = scope_.ValueWithCalls(*assign, next);
-    return tree ? MakePlainAssignment(*slot, *tree, evaluate, ErrorSite{}) : nullptr;
+    store = ErrorSite{};
+    return scope_.ValueWithCalls(assign, next);
   }
 
   std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {

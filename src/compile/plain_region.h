@@ -35,21 +35,12 @@ struct Slot {
   const Lexeme* word = nullptr;  // the word that names it; every word of the same name does
   void* storage = nullptr;
 
-  // The assignment conversion: REAL rounds (run-time error 205 out of range); the integer
-  // types truncate to 32 bits (run-time error 207 outside) and keep their width's low bits.
-  void Assign(double v) {
-    value = AsStored(type, v);
+  // The assignment conversion, as a store into the variable's storage makes it. A caller that
+  // knows the type at compile time gives it, so that only that type's steps are done.
+  void Assign(double v) { Assign(type, v); }
+  void Assign(int16_t knownType, double v) {
+    value = StoredNumber(knownType, v);
     assigned = true;
-  }
-  static double AsStored(int16_t type, double v) {
-    if (type == kReal) return RoundToFloat48(v);
-    const auto whole = static_cast<uint32_t>(TruncToLongint(v));
-    switch (type) {
-      case kInteger: return static_cast<int16_t>(static_cast<uint16_t>(whole));
-      case kWord: return static_cast<uint16_t>(whole);
-      case kByte: return static_cast<uint8_t>(whole);
-      default: return static_cast<int32_t>(whole);
-    }
   }
 };
 
@@ -100,13 +91,12 @@ class RegionRun {
   const ErrorSite* Site() const { return site_; }
   // One statement started, as the walker counts them.
   void Tick() {
-    if (++statementCount_ % kIdleInterval == 0) Idle();
+    if (++statementCount_ % kStatementsPerIdle == 0) Idle();
   }
   ScriptInterpreter& interp;
   CallTrace* calls = nullptr;  // the compiled calls under way, when there are any
 
  private:
-  static constexpr uint32_t kIdleInterval = 1024;
   void Idle();
   const ErrorSite* site_ = nullptr;
   RegionSlots& slots_;
@@ -135,9 +125,11 @@ class PlainScope : public VariableSlots {
     Slot* slot = SlotOf(word);
     return slot ? &slot->value : nullptr;
   }
-  // A statement that starts with a routine's name (a function's result assignment), and a
-  // numeric value that calls routines, each ending before `next`/`after`; none by default.
-  virtual std::unique_ptr<PlainStatement> RoutineStatement(Lexeme&, Lexeme*&) { return nullptr; }
+  // In a function's body: the numeric result type when a statement that starts with this word
+  // assigns the function's result; kNone otherwise, and by default.
+  virtual int16_t ResultNamedBy(Lexeme&) { return kNone; }
+  // A numeric value that calls routines, after `before` and ending before `after`; none by
+  // default.
   virtual const ExpressionTree* ValueWithCalls(const Lexeme&, Lexeme*&) { return nullptr; }
   // The tree of a shape whose words all name variables of this scope, kept here; none when
   // one of them does not.

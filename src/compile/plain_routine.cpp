@@ -2,43 +2,13 @@
 
 #include <algorithm>
 
-#include "command/contract.h"
 #include "compile/access.h"
 #include "compile/call_expression.h"
 
 namespace vortan {
 
 namespace {
-
 using A = CompiledPathAccess;
-
-// name := value in a function's body: the value goes to the result slot of the function's
-// type, converted as a store of that type converts it.
-class ResultAssignment : public PlainStatement {
- public:
-  ResultAssignment(int16_t type, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
-      : type_(type), value_(value), evaluate_(evaluate), store_(store) {}
-
-  void Run(RegionRun& run) const override {
-    run.Tick();
-    run.At(evaluate_);
-    const double v = value_.Evaluate();
-    if (store_.statement) run.At(store_);
-    switch (type_) {
-      case kReal: ResultArea.real = Float48::FromDouble(v); break;
-      case kInteger: StoreNumber(kInteger, &ResultArea.integer, v); break;
-      case kWord: StoreNumber(kWord, &ResultArea.word, v); break;
-      case kByte: StoreNumber(kByte, &ResultArea.byte, v); break;
-      default: StoreNumber(kLongint, &ResultArea.longint, v); break;
-    }
-  }
-
- private:
-  int16_t type_;
-  const ExpressionTree& value_;
-  ErrorSite evaluate_, store_;
-};
-
 }  // namespace
 
 PlainRoutine::PlainRoutine(PlainRoutines& all, const RoutineRecord& routine, std::vector<ParamRecord> parameters)
@@ -57,21 +27,11 @@ Slot* PlainRoutine::SlotOf(Lexeme& word) {
 }
 
 // The walker takes a statement that starts with the running function's name, spelled as its
-// activation keeps it, and ":=" for the function's result.
-std::unique_ptr<PlainStatement> PlainRoutine::RoutineStatement(Lexeme& first, Lexeme*& next) {
-  if (!IsNumericType(record.resultType) || first.text != frameName || A::ClassOf(*interp_, first) != kTokRoutine)
-    return nullptr;
-  Lexeme* assign = A::LexemeAt(*interp_, first.endLine, first.endPos);
-  if (!assign || assign->code != kTokAssign) return nullptr;
-  const ErrorSite evaluate{&first, assign->endLine};
-  Lexeme* start = A::LexemeAt(*interp_, assign->endLine, assign->endPos);
-  const NumericShape* shape = start ? A::ShapeAt(*interp_, *start, assign->endLine, assign->endPos, false) : nullptr;
-  if (const ExpressionTree* tree = shape ? TreeOf(*interp_, *shape) : nullptr) {
-    next = shape->after;
-    return std::make_unique<ResultAssignment>(record.resultType, *tree, evaluate, ErrorSite{&first, shape->endLine});
-  }
-  const ExpressionTree* tree = ValueWithCalls(*assign, next);
-  return tree ? std::make_unique<ResultAssignment>(record.resultType, *tree, evaluate, ErrorSite{}) : nullptr;
+// activation keeps it, for the function's result.
+int16_t PlainRoutine::ResultNamedBy(Lexeme& word) {
+  if (!IsNumericType(record.resultType) || word.text != frameName || A::ClassOf(*interp_, word) != kTokRoutine)
+    return kNone;
+  return record.resultType;
 }
 
 const ExpressionTree* PlainRoutine::ValueWithCalls(const Lexeme& before, Lexeme*& after) {

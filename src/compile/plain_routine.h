@@ -27,7 +27,7 @@ class PlainRoutine : public PlainScope {
   PlainRoutine(PlainRoutines& all, const RoutineRecord& record, std::vector<ParamRecord> params);
 
   Slot* SlotOf(Lexeme& word) override;
-  std::unique_ptr<PlainStatement> RoutineStatement(Lexeme& first, Lexeme*& next) override;
+  int16_t ResultNamedBy(Lexeme& word) override;
   const ExpressionTree* ValueWithCalls(const Lexeme& before, Lexeme*& after) override;
 
   // Reads the body, which starts at the reading position (line, pos); false when not plain.
@@ -39,7 +39,7 @@ class PlainRoutine : public PlainScope {
   std::vector<Slot> arguments;     // the running activation's parameters; never resized
   PlainBlock body;
   const Lexeme* end = nullptr;     // its closing keyword
-  const Lexeme* beforeEnd = nullptr;
+  Lexeme* beforeEnd = nullptr;
   int endLine = 0, endPos = 0;     // the reading position before the closing keyword
   ErrorSite afterReturn;           // what a fault after a call reports: its closing keyword
 

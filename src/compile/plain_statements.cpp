@@ -1,10 +1,21 @@
 #include "compile/plain_statements.h"
 
+#include "command/contract.h"
 #include "compile/access.h"
 
 namespace vortan {
 
 namespace {
+
+// A value to store, evaluated where the walker evaluates it; then the place a failing store
+// reports (none named: the place the evaluation left).
+double ValueToStore(RegionRun& run, const ExpressionTree& value, const ErrorSite& evaluate, const ErrorSite& store) {
+  run.Tick();
+  run.At(evaluate);
+  const double v = value.Evaluate();
+  if (store.statement) run.At(store);
+  return v;
+}
 
 template <int16_t kType>
 class Assignment : public PlainStatement {
@@ -12,17 +23,34 @@ class Assignment : public PlainStatement {
   Assignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
       : target_(target), value_(value), evaluate_(evaluate), store_(store) {}
 
-  void Run(RegionRun& run) const override {
-    run.Tick();
-    run.At(evaluate_);
-    const double v = value_.Evaluate();
-    if (store_.statement) run.At(store_);
-    target_.value = Slot::AsStored(kType, v);
-    target_.assigned = true;
-  }
+  void Run(RegionRun& run) const override { target_.Assign(kType, ValueToStore(run, value_, evaluate_, store_)); }
 
  private:
   Slot& target_;
+  const ExpressionTree& value_;
+  ErrorSite evaluate_, store_;
+};
+
+// The value goes to the result slot of the function's type, converted as a store of that
+// type converts it.
+class Result : public PlainStatement {
+ public:
+  Result(int16_t type, const ExpressionTree& value, ErrorSite evaluate, ErrorSite store)
+      : type_(type), value_(value), evaluate_(evaluate), store_(store) {}
+
+  void Run(RegionRun& run) const override {
+    const double v = ValueToStore(run, value_, evaluate_, store_);
+    switch (type_) {
+      case kReal: ResultArea.real = Float48::FromDouble(v); break;
+      case kInteger: StoreNumber(kInteger, &ResultArea.integer, v); break;
+      case kWord: StoreNumber(kWord, &ResultArea.word, v); break;
+      case kByte: StoreNumber(kByte, &ResultArea.byte, v); break;
+      default: StoreNumber(kLongint, &ResultArea.longint, v); break;
+    }
+  }
+
+ private:
+  int16_t type_;
   const ExpressionTree& value_;
   ErrorSite evaluate_, store_;
 };
@@ -84,11 +112,7 @@ class While : public PlainStatement {
   void Run(RegionRun& run) const override {
     run.Tick();
     run.At(first_);
-    while (condition_.Evaluate() != 0) {
-      RunBlock(body_, run);
-      run.Tick();
-      run.At(again_);
-    }
+    RunWhileRounds(run, condition_, body_, again_);
   }
 
  private:
@@ -143,6 +167,11 @@ std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const Expressi
   }
 }
 
+std::unique_ptr<PlainStatement> MakePlainResult(int16_t type, const ExpressionTree& value, ErrorSite evaluate,
+                                                ErrorSite store) {
+  return std::make_unique<Result>(type, value, evaluate, store);
+}
+
 std::unique_ptr<PlainStatement> MakePlainIf(const ExpressionTree& condition, ErrorSite site, PlainBlock whenTrue,
                                             PlainBlock otherwise) {
   return std::make_unique<If>(condition, site, std::move(whenTrue), std::move(otherwise));
@@ -173,6 +202,14 @@ void RunCountedRounds(RegionRun& run, Slot& control, double limit, double step, 
     run.Tick();
     run.At(endfor);
     control.Assign(CheckRange(control.value + step));
+  }
+}
+
+void RunWhileRounds(RegionRun& run, const ExpressionTree& condition, const PlainBlock& body, const ErrorSite& again) {
+  while (condition.Evaluate() != 0) {
+    RunBlock(body, run);
+    run.Tick();
+    run.At(again);
   }
 }
 

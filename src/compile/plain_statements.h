@@ -14,6 +14,10 @@ namespace vortan {
 std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate,
                                                     ErrorSite store);
 
+// name := numeric expression in a function's body: into the result slot of its type
+std::unique_ptr<PlainStatement> MakePlainResult(int16_t type, const ExpressionTree& value, ErrorSite evaluate,
+                                                ErrorSite store);
+
 // IF comparison [THEN] [BEGIN] statements [ELSE statements] ENDIF
 std::unique_ptr<PlainStatement> MakePlainIf(const ExpressionTree& condition, ErrorSite site, PlainBlock whenTrue,
                                             PlainBlock otherwise);
@@ -48,5 +52,9 @@ std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, 
 // integer one is truncated to its width.
 void RunCountedRounds(RegionRun& run, Slot& control, double limit, double step, const PlainBlock& body,
                       const ErrorSite& endfor);
+
+// The rounds of a WHILE loop from a test of its condition on: the body, then WEND (the
+// statement a fault in the next test reports), until the condition is false.
+void RunWhileRounds(RegionRun& run, const ExpressionTree& condition, const PlainBlock& body, const ErrorSite& again);
 
 }  // namespace vortan

@@ -284,13 +284,13 @@ class ScriptInterpreter {
   // position; none when it cannot be evaluated by its shape.
   const NumericShape* ShapeHere() {
     Lexeme& start = LexemeHere();
-    return start.shapeRead ? start.shape.get() : ReadShape(start, false);
+    return start.shapeRead ? start.shape.get() : ReadShape(start, false, LineNo, LinePos);
   }
   const NumericShape* ConditionHere() {
     Lexeme& start = LexemeHere();
-    return start.conditionRead ? start.condition.get() : ReadShape(start, true);
+    return start.conditionRead ? start.condition.get() : ReadShape(start, true, LineNo, LinePos);
   }
-  const NumericShape* ReadShape(Lexeme& start, bool condition);
+  const NumericShape* ReadShape(Lexeme& start, bool condition, int line, int pos);
   bool EvalShape(double& result, int16_t& next);
   bool EvalConditionShape(bool& result, int16_t& next);
   bool RunShape(const NumericShape& shape, double& result, int16_t& next);

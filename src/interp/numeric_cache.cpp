@@ -14,9 +14,8 @@ constexpr int kMaxDepth = 64;
 // The shape reader walks the tokens ahead without moving the reading position.
 class ShapeReader {
  public:
-  ShapeReader(ScriptInterpreter& interp, NumericShape& shape) : interp_(interp), shape_(shape) {
-    line_ = interp.LineNo;
-    pos_ = interp.LinePos;
+  ShapeReader(ScriptInterpreter& interp, NumericShape& shape, int line, int pos)
+      : interp_(interp), shape_(shape), line_(line), pos_(pos) {
     unreadable_.code = kTokError;
   }
   bool Read() { return Sum() && Finish(); }
@@ -131,14 +130,14 @@ class ShapeReader {
   Lexeme unreadable_;
 };
 
-// Reads the shape that starts at this token the first time it is asked for: a numeric
-// expression, or a condition that is one comparison of numbers.
-const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition) {
+// Reads the shape that starts with this token, at the reading position (line, pos), the first
+// time it is asked for: a numeric expression, or a condition that is one comparison of numbers.
+const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition, int line, int pos) {
   bool& read = condition ? start.conditionRead : start.shapeRead;
   std::unique_ptr<NumericShape>& known = condition ? start.condition : start.shape;
   read = true;
   auto shape = std::make_unique<NumericShape>();
-  ShapeReader reader(*this, *shape);
+  ShapeReader reader(*this, *shape, line, pos);
   if (condition ? reader.ReadCondition() : reader.Read()) known = std::move(shape);
   return known.get();
 }

@@ -70,6 +70,18 @@ inline void StoreNumber(int type, void* storage, double value) {
     default: *static_cast<uint32_t*>(storage) = whole; break;
   }
 }
+// The value StoreNumber stores, as ReadNumber reads it back, without storage in between.
+inline double StoredNumber(int type, double value) {
+  if (type == kReal) return RoundToFloat48(value);
+  const auto whole = static_cast<uint32_t>(TruncToLongint(value));
+  switch (type) {
+    case kInteger: return static_cast<int16_t>(static_cast<uint16_t>(whole));
+    case kWord: return static_cast<uint16_t>(whole);
+    case kByte: return static_cast<uint8_t>(whole);
+    default: return static_cast<int32_t>(whole);
+  }
+}
+
 // Appends a text value (STRING, PCHAR, CHAR) to out.
 void AppendText(int type, const void* storage, std::string& out);
 // Stores a text: STRING cut to 255, PCHAR as it is. CHAR is the caller's check (one character).
