@@ -116,8 +116,9 @@ class CallScript:
         self.lines.append("PROCEDURE main")
         for _ in range(self.rng.randrange(3, 8)):
             name, params, _ = self.pick(self.functions)
-            # Functions that call a branching one stay shallow too.
-            deep = not self.branching
+            # Only the first function calls no other one, so only a deep recursion of it stays
+            # linear (and quick on the walker); one that calls itself twice stays shallow.
+            deep = name == "f0" and name not in self.branching
             args = ", ".join(self.argument_for_main(deep) for _ in params)
             self.lines.append("  WRITELN(%s(%s), ' ', g0, ' ', g1)" % (name, args))
         self.lines.append("ENDPROC")
