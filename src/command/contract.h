@@ -86,7 +86,16 @@ struct CommandSpec {
   CommandCallback callback;
   std::vector<ParamSpec> params;
   const char* paramOwner = nullptr;  // name the parameters are registered under, if it differs
+  // The callback reads nothing but its arguments and writes nothing but the result slot and
+  // CallSucceeded, so a call of it may be made from anywhere the same arguments are known.
+  bool readsOnlyArguments = false;
 };
+
+// A row whose callback reads only its arguments.
+inline CommandSpec ReadsOnlyArguments(CommandSpec spec) {
+  spec.readsOnlyArguments = true;
+  return spec;
+}
 
 // How a callback ends: Succeed or Fail, or one of the Return helpers, which set the result
 // and succeed (ReturnReal fails for a value beyond the REAL range).

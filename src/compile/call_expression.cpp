@@ -1,8 +1,14 @@
-#include "compile/call_expression.h"
-
+// Expressions that call routines, read from their tokens into trees of the same nodes as a
+// shape's: numeric values, conditions of one comparison, and text values. The walker reads
+// such an expression the long way (a call is never part of a shape); the tree does the same
+// steps in the same order. The calls are of plain functions (in a routine's body) and of
+// built-in functions that read only their arguments.
 #include "base/stack_room.h"
 #include "command/contract.h"
 #include "compile/access.h"
+#include "compile/builtin_call.h"
+#include "compile/plain_routine.h"
+#include "interp/relations.h"
 
 namespace vortan {
 
@@ -26,7 +32,8 @@ class CallSite : public CompiledCall {
 
   double Invoke() override {
     double values[kMaxArgs];
-    const auto level = static_cast<int16_t>(interp_.CallLevel + all_.depth);
+    RegionState& state = all_.state;
+    const auto level = static_cast<int16_t>(interp_.CallLevel + state.depth);
     if (!args.empty()) ReadArguments(level, values);
     if (level + 1 >= kMaxCallDepth) RunTimeError(RunTimeFault::kStackOverflow);
     std::vector<Slot>& parameters = callee_.arguments;
@@ -47,11 +54,11 @@ class CallSite : public CompiledCall {
     }
     all_.activations.push_back({&callee_, callLine_, true});
     all_.parameterRecords += parameters.size();
-    ++all_.depth;
+    ++state.depth;
     if (StackRunningOut()) RunTimeError(RunTimeFault::kStackOverflow);
-    RunBlock(callee_.body, *all_.run);
-    all_.run->Tick();  // its closing keyword
-    --all_.depth;
+    RunBlock(callee_.body, *state.run);
+    state.run->Tick();  // its closing keyword
+    --state.depth;
     all_.parameterRecords -= parameters.size();
     all_.activations.pop_back();
     for (size_t i = 0; i < parameters.size(); ++i) {
@@ -59,23 +66,23 @@ class CallSite : public CompiledCall {
       parameters[i].assigned = saved[i].assigned;
     }
     afterReturn_.statement = callee_.end;
-    all_.run->At(afterReturn_);
+    state.run->At(afterReturn_);
     return NumericResultOf(callee_.record.resultType);
   }
 
   std::vector<const ExprNode*> args;
   std::vector<Place> argStarts;
-  Place argsEnd{};
 
  private:
   void ReadArguments(int16_t level, double* values) {
-    const size_t reading = all_.readings.size();
-    all_.readings.push_back({&callee_.record, level, 0, argStarts[0].line, argStarts[0].pos});
+    std::vector<ArgumentReading>& readings = all_.state.run->readings;
+    const size_t reading = readings.size();
+    readings.push_back({&callee_.record, level, 0, argStarts[0].line, argStarts[0].pos});
     for (size_t i = 0; i < args.size(); ++i) {
-      all_.readings[reading] = {&callee_.record, level, static_cast<int>(i), argStarts[i].line, argStarts[i].pos};
+      readings[reading] = {&callee_.record, level, static_cast<int>(i), argStarts[i].line, argStarts[i].pos};
       values[i] = StoredNumber(callee_.params[i].paramType, args[i]->eval(*args[i]));
     }
-    all_.readings.pop_back();
+    readings.pop_back();
   }
 
   PlainRoutines& all_;
@@ -85,13 +92,17 @@ class CallSite : public CompiledCall {
   ErrorSite afterReturn_{nullptr, callLine_};
 };
 
-// The walker's grammar of numeric expressions (EvalSum down to EvalNumericPrimary), reading
-// ahead from the remembered tokens without moving the reading position.
+bool StopsCondition(int16_t code) {
+  return code == kTokAnd || code == kTokOr || code == kTokXor || code == kTokEqual || code == kTokNotEqual;
+}
+
+// The walker's grammar of expressions (EvalSum down to EvalNumericPrimary, EvalTextInto and
+// AppendTextOperand, EvalRelationOrPrimary), reading ahead from the remembered tokens without
+// moving the reading position. Every token must lie on the line of `before`.
 class ExpressionReader {
  public:
-  ExpressionReader(ScriptInterpreter& interp, PlainRoutines& all, PlainScope& scope, ExpressionTree& tree,
-                   const Lexeme& before)
-      : interp_(interp), all_(all), scope_(scope), tree_(tree), line_(before.endLine), pos_(before.endPos),
+  ExpressionReader(ScriptInterpreter& interp, PlainScope& scope, ExpressionTree& tree, const Lexeme& before)
+      : interp_(interp), scope_(scope), tree_(tree), line_(before.endLine), pos_(before.endPos),
         statementLine_(before.endLine) {
     unreadable_.code = kTokError;
   }
@@ -104,6 +115,40 @@ class ExpressionReader {
       v = r ? Add(OperatorNode(op == kTokPlus ? NumericStep::kAdd : NumericStep::kSubtract, *v, *r)) : nullptr;
     }
     return v;
+  }
+
+  // primary ["+" primary]...
+  const TextExpression* Text() {
+    auto text = std::make_unique<TextExpression>();
+    do {
+      if (!text->operands.empty()) Take();
+      if (!TextOperandInto(*text)) return nullptr;
+    } while (Peek().code == kTokPlus);
+    tree_.texts.push_back(std::move(text));
+    return tree_.texts.back().get();
+  }
+
+  // Numbers or texts, as the first token decides; one relation between them, and nothing of
+  // a longer condition after them.
+  const ExprNode* Condition() {
+    Lexeme& first = Peek();
+    const ExprNode* compared = nullptr;
+    if (StartsNumber(first)) {
+      const ExprNode* left = Sum();
+      const int16_t relation = left ? Take().code : int16_t{kTokError};
+      const ExprNode* rounded = IsRelation(relation) ? Add(RoundNode(*left)) : nullptr;
+      const ExprNode* right = rounded ? Sum() : nullptr;
+      compared = right ? Add(ComparisonNode(relation, *rounded, *right)) : nullptr;
+    } else if (StartsText(first)) {
+      const TextExpression* left = Text();
+      const int16_t relation = left ? Take().code : int16_t{kTokError};
+      const TextExpression* right = IsRelation(relation) ? Text() : nullptr;
+      if (right) {
+        tree_.calls.push_back(std::make_unique<TextComparison>(relation, *left, *right));
+        compared = Add(CallNode(*tree_.calls.back()));
+      }
+    }
+    return compared && !StopsCondition(Peek().code) ? compared : nullptr;
   }
 
   Lexeme& Peek() {
@@ -155,19 +200,105 @@ class ExpressionReader {
       return A::LiteralOf(interp_, t, value) ? Add(ConstantNode(value)) : nullptr;
     }
     if (t.code != kTokUnknown) return nullptr;
-    if (A::ClassOf(interp_, t) == kTokRoutine) return Call(t);
+    if (A::ClassOf(interp_, t) == kTokRoutine) {
+      if (!IsNumericType(t.routine.resultType)) return nullptr;
+      if (t.routine.routineKind == kScriptRoutine) return ScriptCall(t);
+      CompiledCall* call = BuiltinCallOf(t);
+      return call ? Add(CallNode(*call)) : nullptr;
+    }
     const Slot* slot = scope_.SlotOf(t);
     return slot ? Add(SlotNode(&slot->value, t)) : nullptr;
   }
 
-  // name [( argument [,] ... )]: every parameter takes one argument.
-  const ExprNode* Call(Lexeme& word) {
+  bool TextOperandInto(TextExpression& text) {
+    Lexeme& t = Take();
+    TextOperand operand;
+    if (t.code == kTokString) {
+      operand.literal = t.text.substr(0, t.text.find('\0'));
+    } else if (t.code != kTokUnknown) {
+      return false;
+    } else if (A::ClassOf(interp_, t) == kTokRoutine) {
+      if (t.routine.resultType != kString && t.routine.resultType != kChar) return false;
+      BuiltinCall* call = BuiltinCallOf(t);
+      if (!call) return false;
+      operand.kind = TextOperand::Kind::kCall;
+      operand.call = call;
+    } else {
+      Slot* slot = scope_.TextSlotOf(t);
+      if (!slot || Peek().code == kTokLBracket) return false;  // an indexed STRING is left to the walker
+      operand.kind = TextOperand::Kind::kVariable;
+      operand.storage = &slot->storage;
+    }
+    text.operands.push_back(std::move(operand));
+    return true;
+  }
+
+  // What IsNumericAhead and IsTextAhead decide by; a word is classified as the walker does.
+  bool StartsNumber(Lexeme& t) {
+    switch (t.code) {
+      case kTokReal: case kTokIntegerLit: case kTokPlus: case kTokMinus: return true;
+      case kTokUnknown: return IsNumericType(TypeOfWord(t));
+      default: return false;
+    }
+  }
+  bool StartsText(Lexeme& t) { return t.code == kTokString || (t.code == kTokUnknown && IsTextType(TypeOfWord(t))); }
+  int16_t TypeOfWord(Lexeme& t) {
+    const int16_t word = A::ClassOf(interp_, t);
+    if (word == kTokRoutine) return t.routine.paramCount < 0 ? int16_t{kNone} : t.routine.resultType;
+    return word == kTokLocalVar || word == kTokGlobalVar ? t.variable.varType : int16_t{kNone};
+  }
+
+  // name [( argument [,] ... )]: every parameter takes one argument. The calls inside a
+  // built-in call's arguments are of built-in functions too, so that no call can come back
+  // to this one before its arguments are used.
+  BuiltinCall* BuiltinCallOf(Lexeme& word) {
     const RoutineRecord& routine = word.routine;
-    if (routine.routineKind != kScriptRoutine || routine.paramCount < 0 || !IsNumericType(routine.resultType))
+    if (routine.routineKind != kBuiltinCommand || !routine.entryPoint || routine.paramCount < 0 ||
+        !interp_.ReadsOnlyArguments(routine.entryPoint))
       return nullptr;
-    PlainRoutine* callee = all_.Callee(routine);
+    const std::vector<ParamRecord>& params = A::ParamsOf(interp_, routine);
+    if (params.size() != static_cast<size_t>(routine.paramCount)) return nullptr;
+    auto call = std::make_unique<BuiltinCall>(interp_, scope_.State(), routine);
+    ++insideBuiltin_;
+    const bool read = routine.paramCount == 0 || ReadArguments(params, *call);
+    --insideBuiltin_;
+    if (!read) return nullptr;
+    call->endLine = line_;
+    call->endPos = pos_;
+    call->last = last_;
+    if (routine.paramCount > 0 && Take().code != kTokRParen) return nullptr;
+    scope_.NoteCommand(word, routine.entryPoint);
+    BuiltinCall* made = call.get();
+    tree_.calls.push_back(std::move(call));
+    return made;
+  }
+
+  bool ReadArguments(const std::vector<ParamRecord>& params, BuiltinCall& call) {
+    if (Take().code != kTokLParen) return false;
+    for (const ParamRecord& p : params) {
+      if (p.byReference) return false;
+      BuiltinCall::Argument argument{p.paramType};
+      argument.line = line_;
+      argument.pos = pos_;
+      if (p.paramType == kString) {
+        argument.text = Text();
+      } else if (IsNumericType(p.paramType)) {
+        argument.number = Sum();
+      }
+      if (!argument.text && !argument.number) return false;
+      call.args.push_back(argument);
+      if (Peek().code == kTokComma) Take();
+    }
+    return true;
+  }
+
+  const ExprNode* ScriptCall(Lexeme& word) {
+    const RoutineRecord& routine = word.routine;
+    PlainRoutines* all = scope_.Routines();
+    if (!all || insideBuiltin_ > 0 || routine.paramCount < 0) return nullptr;
+    PlainRoutine* callee = all->Callee(routine);
     if (!callee) return nullptr;
-    auto call = std::make_unique<CallSite>(all_, *callee, interp_, statementLine_);
+    auto call = std::make_unique<CallSite>(*all, *callee, interp_, statementLine_);
     if (routine.paramCount > 0) {
       if (Take().code != kTokLParen) return nullptr;
       for (int i = 0; i < routine.paramCount; ++i) {
@@ -189,6 +320,7 @@ class ExpressionReader {
     if (lexeme.endLine != statementLine_) return unreadable_;
     line_ = lexeme.endLine;
     pos_ = lexeme.endPos;
+    last_ = &lexeme;
     return lexeme;
   }
 
@@ -199,29 +331,53 @@ class ExpressionReader {
   }
 
   ScriptInterpreter& interp_;
-  PlainRoutines& all_;
   PlainScope& scope_;
   ExpressionTree& tree_;
   int line_, pos_;
+  Lexeme* last_ = nullptr;
   int statementLine_;
+  int insideBuiltin_ = 0;
   Lexeme unreadable_;
 };
 
 constexpr size_t kMostNodes = 256;
 
-}  // namespace
+enum class Reading { kNumber, kCondition, kText };
 
-std::unique_ptr<ExpressionTree> ReadCallExpression(ScriptInterpreter& interp, PlainRoutines& all,
-                                                   PlainScope& scope, const Lexeme& before, Lexeme*& after) {
+std::unique_ptr<ExpressionTree> Read(ScriptInterpreter& interp, PlainScope& scope, const Lexeme& before,
+                                     Lexeme*& after, Reading what) {
   auto tree = std::make_unique<ExpressionTree>();
   tree->nodes.reserve(kMostNodes);
-  ExpressionReader reader(interp, all, scope, *tree, before);
-  const ExprNode* root = reader.Sum();
-  if (!root || root != &tree->nodes.back()) return nullptr;
+  ExpressionReader reader(interp, scope, *tree, before);
+  if (what == Reading::kText) {
+    tree->text = reader.Text();
+    if (!tree->text) return nullptr;
+  } else {
+    const ExprNode* root = what == Reading::kNumber ? reader.Sum() : reader.Condition();
+    if (!root || root != &tree->nodes.back()) return nullptr;
+  }
   Lexeme& next = reader.Peek();
   if (next.code == kTokError) return nullptr;
   after = &next;
   return tree;
+}
+
+}  // namespace
+
+const ExpressionTree* PlainScope::ValueWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after) {
+  auto tree = Read(interp, *this, before, after, Reading::kNumber);
+  return tree ? Keep(std::move(tree)) : nullptr;
+}
+
+const ExpressionTree* PlainScope::ConditionWithCalls(ScriptInterpreter& interp, const Lexeme& before,
+                                                     Lexeme*& after) {
+  auto tree = Read(interp, *this, before, after, Reading::kCondition);
+  return tree ? Keep(std::move(tree)) : nullptr;
+}
+
+const ExpressionTree* PlainScope::TextValue(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after) {
+  auto tree = Read(interp, *this, before, after, Reading::kText);
+  return tree ? Keep(std::move(tree)) : nullptr;
 }
 
 }  // namespace vortan

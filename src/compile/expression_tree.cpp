@@ -220,6 +220,41 @@ ExprNode OperatorNode(NumericStep::Kind kind, const ExprNode& left, const ExprNo
   return node;
 }
 
+ExprNode RoundNode(const ExprNode& operand) {
+  ExprNode node;
+  node.left = &operand;
+  node.eval = &Round;
+  return node;
+}
+
+ExprNode ComparisonNode(int16_t relation, const ExprNode& roundedLeft, const ExprNode& right) {
+  ExprNode node;
+  node.left = &roundedLeft;
+  node.right = &right;
+  node.eval = ComparisonFunction<Comparison>(relation, KindOf(roundedLeft), KindOf(right));
+  return node;
+}
+
+const std::string& TextExpression::Evaluate() const {
+  constexpr size_t kMaxTextLength = 65535;
+  value.clear();
+  bool first = true;
+  for (const TextOperand& operand : operands) {
+    const size_t start = value.size();
+    switch (operand.kind) {
+      case TextOperand::Kind::kLiteral: value.append(operand.literal); break;
+      case TextOperand::Kind::kVariable: value.append(static_cast<const PString<255>*>(*operand.storage)->View()); break;
+      case TextOperand::Kind::kCall: operand.call->AppendResult(value); break;
+    }
+    if (operand.kind != TextOperand::Kind::kLiteral) {
+      if (size_t nul = value.find('\0', start); nul != std::string::npos) value.resize(nul);
+    }
+    if (!first && value.size() > kMaxTextLength) RunTimeError(RunTimeFault::kOutOfMemory);
+    first = false;
+  }
+  return value;
+}
+
 ExprNode NegateNode(const ExprNode& operand) {
   ExprNode node;
   node.left = &operand;

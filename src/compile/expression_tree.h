@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "interp/accelerator.h"
@@ -23,6 +24,33 @@ class CompiledCall {
  public:
   virtual ~CompiledCall() = default;
   virtual double Invoke() = 0;
+};
+
+// A call inside a text expression: a built-in function whose result is a text.
+class CompiledTextCall {
+ public:
+  virtual ~CompiledTextCall() = default;
+  virtual void AppendResult(std::string& out) = 0;
+};
+
+// One operand of a text expression: a literal, a STRING variable (its storage is where the
+// region's slot points while the region runs) or a call.
+struct TextOperand {
+  enum class Kind : uint8_t { kLiteral, kVariable, kCall };
+  Kind kind = Kind::kLiteral;
+  std::string literal;              // cut at its first character with code 0 already
+  void* const* storage = nullptr;   // a variable: where its slot keeps its storage
+  CompiledTextCall* call = nullptr;
+};
+
+// Operands joined by "+", appended in order, each cut at its first character with code 0 as
+// the walker cuts it; a text beyond 65535 characters is the heap-overflow error.
+struct TextExpression {
+  std::vector<TextOperand> operands;
+  // The value is built here: nothing inside the expression can evaluate it again before it
+  // has been used (a call inside it calls only built-in functions).
+  mutable std::string value;
+  const std::string& Evaluate() const;
 };
 
 struct ExprNode {
@@ -47,6 +75,8 @@ struct ExpressionTree : CompiledCode {
   std::vector<GuardedWord> words;   // in the order the walker classifies them
   int rebuilds = 0;                 // a shape whose variables keep changing type is given up
   std::vector<std::unique_ptr<CompiledCall>> calls;  // the calls its nodes make
+  std::vector<std::unique_ptr<TextExpression>> texts;  // the text expressions in it
+  const TextExpression* text = nullptr;  // a text value: its expression (no numeric root then)
   double Evaluate() const { return nodes.back().eval(nodes.back()); }
 };
 
@@ -68,6 +98,10 @@ ExprNode SlotNode(const double* slot, const Lexeme& word);
 ExprNode CallNode(CompiledCall& call);
 ExprNode OperatorNode(NumericStep::Kind kind, const ExprNode& left, const ExprNode& right);
 ExprNode NegateNode(const ExprNode& operand);
+// A comparison of two numbers, each rounded to REAL, the left one before the right one is
+// evaluated: 1 when it holds, else 0.
+ExprNode RoundNode(const ExprNode& operand);
+ExprNode ComparisonNode(int16_t relation, const ExprNode& roundedLeft, const ExprNode& right);
 
 // Builds the tree of a shape whose variable words all classify as numeric variables now,
 // classifying them in the walker's order; none when one of them does not. With slots, the

@@ -12,6 +12,18 @@ namespace {
 
 using A = CompiledPathAccess;
 
+// The body's calls find the run while it is under way.
+class RunningState {
+ public:
+  RunningState(PlainBody& body, RegionRun& run) : state_(body.state) { state_.run = &run; }
+  ~RunningState() { state_.run = nullptr; }
+  RunningState(const RunningState&) = delete;
+  RunningState& operator=(const RunningState&) = delete;
+
+ private:
+  RegionState& state_;
+};
+
 // The closing keyword is offered every round; the body is read into plain statements at the
 // first offer and again at the 2nd, 4th, 8th... while it is not plain (a word in it may name
 // a numeric variable only later), and after its words came to name other things.
@@ -72,6 +84,7 @@ class LoopEntry : public StatementNode {
     EnterAt(interp, closer);
     {
       RegionRun run(interp, body_->slots);
+      const RunningState running(*body_, run);
       run.At(closerSite_);
       control.Assign(CheckRange(control.value + step));
       RunCountedRounds(run, control, loop.forLimit.ToDouble(), step, body_->block, closerSite_);
@@ -86,6 +99,7 @@ class LoopEntry : public StatementNode {
     EnterAt(interp, closer);
     {
       RegionRun run(interp, body_->slots);
+      const RunningState running(*body_, run);
       run.At(closerSite_);
       RunWhileRounds(run, *conditionTree_, body_->block, closerSite_);
     }

@@ -53,10 +53,15 @@ class PlainReader {
   std::unique_ptr<PlainStatement> Assignment(Lexeme& target, Lexeme*& next) {
     Slot* slot = NumericVariable(target);
     const int16_t resultType = slot || target.code != kTokUnknown ? int16_t{kNone} : scope_.ResultNamedBy(target);
-    if (!slot && resultType == kNone) return nullptr;
+    Slot* text = slot || resultType != kNone || target.code != kTokUnknown ? nullptr : scope_.TextSlotOf(target);
+    if (!slot && resultType == kNone && !text) return nullptr;
     Lexeme* assign = After(target);
     if (!assign || assign->code != kTokAssign) return nullptr;
     const ErrorSite evaluate = Site(target, assign->endLine);
+    if (text) {
+      const ExpressionTree* value = scope_.TextValue(interp_, *assign, next);
+      return value ? MakePlainTextAssignment(*text, *value->text, evaluate) : nullptr;
+    }
     ErrorSite store;
     const ExpressionTree* value = Value(target, *assign, next, store);
     if (!value) return nullptr;
@@ -75,14 +80,13 @@ class PlainReader {
       return tree;
     }
     store = ErrorSite{};
-    return scope_.ValueWithCalls(assign, next);
+    return scope_.ValueWithCalls(interp_, assign, next);
   }
 
   std::unique_ptr<PlainStatement> If(Lexeme& first, Lexeme*& next) {
-    const NumericShape* condition = ConditionAfter(first);
-    const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
+    Lexeme* at = nullptr;
+    const ExpressionTree* tree = Condition(first, at);
     if (!tree) return nullptr;
-    Lexeme* at = condition->after;
     if (at && at->code == kTokThen) at = After(*at);
     if (at && at->code == kTokBegin) at = After(*at);
     PlainBlock whenTrue, otherwise;
@@ -134,12 +138,11 @@ class PlainReader {
   }
 
   std::unique_ptr<PlainStatement> While(Lexeme& first, Lexeme*& next) {
-    const NumericShape* condition = ConditionAfter(first);
-    const ExpressionTree* tree = condition ? Tree(*condition) : nullptr;
+    Lexeme* body = nullptr;
+    const ExpressionTree* tree = Condition(first, body);
     if (!tree) return nullptr;
     PlainBlock block;
     Lexeme* end = nullptr;
-    Lexeme* body = condition->after;
     if (!Block(body, TokenSet{kTokWend}, block, end) || !SkipEndsAt(body, kSkipWhile, end)) return nullptr;
     next = After(*end);
     return MakePlainWhile(*tree, Site(first, first.endLine), Site(*end, first.endLine), std::move(block));
@@ -177,6 +180,16 @@ class PlainReader {
     }
     next = After(*at);
     return MakePlainSwitch(*tree, Site(first, first.endLine), std::move(branches), *at);
+  }
+
+  // The condition after IF or WHILE: by its shape, or read with the calls it makes.
+  const ExpressionTree* Condition(const Lexeme& keyword, Lexeme*& after) {
+    const NumericShape* condition = ConditionAfter(keyword);
+    if (const ExpressionTree* tree = condition ? Tree(*condition) : nullptr) {
+      after = condition->after;
+      return tree;
+    }
+    return scope_.ConditionWithCalls(interp_, keyword, after);
   }
 
   // A CASE value that is a plain number, signed or not, followed by ":"; the body's first

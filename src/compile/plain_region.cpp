@@ -12,7 +12,7 @@ RegionRun::RegionRun(ScriptInterpreter& interpreter, RegionSlots& slots)
       slots_(slots),
       statementCount_(CompiledPathAccess::StatementCount(interpreter)),
       place_([this](RunTimeFault fault) {
-        if (calls) calls->ShowToReport(interp);
+        ShowToReport();
         if (site_) {
           interp.JumpTo(site_->line, interp.LinePos);
           CompiledPathAccess::MarkStatementStart(interp, *site_->statement);
@@ -21,6 +21,23 @@ RegionRun::RegionRun(ScriptInterpreter& interpreter, RegionSlots& slots)
       }) {}
 
 RegionRun::~RegionRun() { slots_.StoreAssigned(); }
+
+// The activations of compiled calls become frames, and the argument lists being read become
+// the walker's records of them, as if the walker had made the calls.
+void RegionRun::ShowToReport() {
+  if (calls) calls->ShowToReport(interp);
+  for (const ArgumentReading& r : readings) {
+    shownReadings_.push_back(CompiledPathAccess::ArgumentsRead{r.routine, r.level, r.given, r.line, r.pos, nullptr});
+    CompiledPathAccess::ShowArgumentsRead(interp, shownReadings_.back());
+  }
+}
+
+void RegionRun::FunctionFailed(int line, int pos, Lexeme* last) {
+  ShowToReport();
+  interp.JumpTo(line, pos);
+  CompiledPathAccess::SetLastLexeme(interp, last);
+  CompiledPathAccess::Raise(interp, Error::kFunctionFailed, "");
+}
 
 void RegionRun::Idle() {
   PollStopSignals();
@@ -32,6 +49,9 @@ bool RegionWords::StillHold(ScriptInterpreter& interp) const {
     const int16_t word = CompiledPathAccess::ClassOf(interp, *w.word);
     if ((word != kTokLocalVar && word != kTokGlobalVar) || w.word->variable.varType != w.varType) return false;
   }
+  for (const Command& c : commands)
+    if (CompiledPathAccess::ClassOf(interp, *c.word) != kTokRoutine || c.word->routine.entryPoint != c.callback)
+      return false;
   return true;
 }
 
@@ -42,15 +62,16 @@ Slot& RegionSlots::Find(const Lexeme& word, int16_t type) {
   return slots_.back();
 }
 
+// Two names for one STRING do no harm: a STRING is read and written in its storage.
 bool RegionSlots::Load() {
   for (Slot& slot : slots_) {
     slot.storage = slot.word->variable.valuePtr;
-    slot.value = ReadNumber(slot.type, slot.storage);
+    if (!slot.IsText()) slot.value = ReadNumber(slot.type, slot.storage);
     slot.assigned = false;
   }
   for (size_t i = 0; i < slots_.size(); ++i)
     for (size_t j = i + 1; j < slots_.size(); ++j)
-      if (slots_[i].storage == slots_[j].storage) return false;
+      if (slots_[i].storage == slots_[j].storage && !slots_[i].IsText()) return false;
   spareInUse_ = false;
   return true;
 }
@@ -59,7 +80,7 @@ bool RegionSlots::LoadGlobals(VariableTable& variables) {
   for (Slot& slot : slots_) {
     if (!variables.FindVariable(-1, slot.word->key.View()) || variables.current.varType != slot.type) return false;
     slot.storage = variables.current.valuePtr;
-    slot.value = ReadNumber(slot.type, slot.storage);
+    if (!slot.IsText()) slot.value = ReadNumber(slot.type, slot.storage);
     slot.assigned = false;
   }
   spareInUse_ = false;
@@ -90,11 +111,15 @@ const ExpressionTree* PlainScope::Keep(std::unique_ptr<ExpressionTree> tree) {
   return trees_.back().get();
 }
 
+Slot* PlainBody::SlotOf(Lexeme& word) { return VariableSlot(word, false); }
+Slot* PlainBody::TextSlotOf(Lexeme& word) { return VariableSlot(word, true); }
+
 // Classified as the walker classifies it where the loop runs; checked again on each entry.
-Slot* PlainBody::SlotOf(Lexeme& word) {
+Slot* PlainBody::VariableSlot(Lexeme& word, bool text) {
   const int16_t token = CompiledPathAccess::ClassOf(interp_, word);
-  if ((token != kTokLocalVar && token != kTokGlobalVar) || !IsNumericType(word.variable.varType)) return nullptr;
+  if (token != kTokLocalVar && token != kTokGlobalVar) return nullptr;
   const int16_t type = word.variable.varType;
+  if (text ? type != kString : !IsNumericType(type)) return nullptr;
   words.words.push_back(GuardedWord{&word, type});
   return &slots.Find(word, type);
 }

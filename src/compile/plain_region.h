@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "compile/access.h"
 #include "compile/expression_tree.h"
 #include "interp/interpreter.h"
 
@@ -24,10 +25,11 @@ struct ErrorSite {
   int line = 0;
 };
 
-// A variable of a region. While the region runs its value is kept here as a double, exactly
-// as the variable's type holds it (a REAL value, or a whole number cut to the type's width);
-// it is loaded from the variable's storage when the region is entered and stored back, if
-// the region assigned it, when the region is left, however it is left.
+// A variable of a region. While the region runs a number's value is kept here as a double,
+// exactly as the variable's type holds it (a REAL value, or a whole number cut to the type's
+// width); it is loaded from the variable's storage when the region is entered and stored
+// back, if the region assigned it, when the region is left, however it is left. A STRING is
+// read and written in its storage, which the slot points to while the region runs.
 struct Slot {
   double value = 0;
   bool assigned = false;
@@ -42,6 +44,7 @@ struct Slot {
     value = StoredNumber(knownType, v);
     assigned = true;
   }
+  bool IsText() const { return type == kString; }
 };
 
 class RegionSlots {
@@ -76,6 +79,15 @@ class CallTrace {
   ~CallTrace() = default;
 };
 
+// A call whose arguments are being read, as the walker keeps it for reports: which argument
+// is under way and where the reading of it started.
+struct ArgumentReading {
+  const RoutineRecord* routine;
+  int16_t level;  // the caller's call level
+  int given;
+  int line, pos;
+};
+
 // What a region needs while it runs: the interpreter, the step that may fail next, and the
 // statement count that paces the polling for stop signals and the window.
 class RegionRun {
@@ -93,11 +105,18 @@ class RegionRun {
   void Tick() {
     if (++statementCount_ % kStatementsPerIdle == 0) Idle();
   }
+  // A built-in function failed: the error the walker raises with the reading position after
+  // its last argument (line, pos), where the token `last` ends.
+  [[noreturn]] void FunctionFailed(int line, int pos, Lexeme* last);
+
   ScriptInterpreter& interp;
   CallTrace* calls = nullptr;  // the compiled calls under way, when there are any
+  std::vector<ArgumentReading> readings;  // the argument lists being read, innermost last
 
  private:
   void Idle();
+  void ShowToReport();
+  std::deque<CompiledPathAccess::ArgumentsRead> shownReadings_;
   const ErrorSite* site_ = nullptr;
   RegionSlots& slots_;
   uint32_t& statementCount_;
@@ -116,6 +135,14 @@ inline void RunBlock(const PlainBlock& block, RegionRun& run) {
   for (const auto& statement : block) statement->Run(run);
 }
 
+// Where the compiled calls of a region find the run under way.
+struct RegionState {
+  RegionRun* run = nullptr;
+  int depth = 0;  // compiled calls of script routines under way
+};
+
+class PlainRoutines;
+
 // Where plain statements find their variables, and what more a routine's body may hold.
 class PlainScope : public VariableSlots {
  public:
@@ -125,12 +152,23 @@ class PlainScope : public VariableSlots {
     Slot* slot = SlotOf(word);
     return slot ? &slot->value : nullptr;
   }
+  // The slot of the STRING variable a word names, or none.
+  virtual Slot* TextSlotOf(Lexeme& word) = 0;
   // In a function's body: the numeric result type when a statement that starts with this word
   // assigns the function's result; kNone otherwise, and by default.
   virtual int16_t ResultNamedBy(Lexeme&) { return kNone; }
-  // A numeric value that calls routines, after `before` and ending before `after`; none by
-  // default.
-  virtual const ExpressionTree* ValueWithCalls(const Lexeme&, Lexeme*&) { return nullptr; }
+  virtual RegionState& State() = 0;
+  // A word that names a built-in function the scope calls; a scope whose words may come to
+  // name other things keeps it to check them.
+  virtual void NoteCommand(Lexeme&, CommandCallback) {}
+  // The compiled routines whose plain functions calls in this scope may call; none by default.
+  virtual PlainRoutines* Routines() { return nullptr; }
+  // Expressions read the long way, with the calls they make (call_expression.cpp), starting
+  // after `before` and ending before `after`; none when they are not made of what a plain
+  // region can do: a numeric value, a condition of one comparison, a text value.
+  const ExpressionTree* ValueWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
+  const ExpressionTree* ConditionWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
+  const ExpressionTree* TextValue(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
   // The tree of a shape whose words all name variables of this scope, kept here; none when
   // one of them does not.
   const ExpressionTree* TreeOf(ScriptInterpreter& interp, const NumericShape& shape);
@@ -146,7 +184,13 @@ class PlainScope : public VariableSlots {
 // A variable word the region reads or writes, with the type it was built for.
 struct RegionWords {
   std::vector<GuardedWord> words;
-  // Whether every word still names a variable of its type, classifying each as the walker does.
+  struct Command {
+    Lexeme* word;
+    CommandCallback callback;
+  };
+  std::vector<Command> commands;  // the built-in functions it calls
+  // Whether every word still names a variable of its type, or the same built-in function,
+  // classifying each as the walker does.
   bool StillHold(ScriptInterpreter& interp) const;
 };
 
@@ -156,12 +200,17 @@ class PlainBody : public PlainScope {
  public:
   explicit PlainBody(ScriptInterpreter& interp) : interp_(interp) {}
   Slot* SlotOf(Lexeme& word) override;
+  Slot* TextSlotOf(Lexeme& word) override;
+  RegionState& State() override { return state; }
+  void NoteCommand(Lexeme& word, CommandCallback callback) override { words.commands.push_back({&word, callback}); }
 
   PlainBlock block;
   RegionWords words;
   RegionSlots slots;
+  RegionState state;
 
  private:
+  Slot* VariableSlot(Lexeme& word, bool text);
   ScriptInterpreter& interp_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "compile/access.h"
-#include "compile/call_expression.h"
 
 namespace vortan {
 
@@ -23,8 +22,17 @@ Slot* PlainRoutine::SlotOf(Lexeme& word) {
   if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
   for (size_t i = 0; i < params.size(); ++i)
     if (word.key == params[i].paramName) return &arguments[i];
-  return all_.GlobalSlot(word);
+  return all_.GlobalSlot(word, false);
 }
+
+Slot* PlainRoutine::TextSlotOf(Lexeme& word) {
+  if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
+  for (const ParamRecord& param : params)
+    if (word.key == param.paramName) return nullptr;
+  return all_.GlobalSlot(word, true);
+}
+
+RegionState& PlainRoutine::State() { return all_.state; }
 
 // The walker takes a statement that starts with the running function's name, spelled as its
 // activation keeps it, for the function's result.
@@ -32,11 +40,6 @@ int16_t PlainRoutine::ResultNamedBy(Lexeme& word) {
   if (!IsNumericType(record.resultType) || word.text != frameName || A::ClassOf(*interp_, word) != kTokRoutine)
     return kNone;
   return record.resultType;
-}
-
-const ExpressionTree* PlainRoutine::ValueWithCalls(const Lexeme& before, Lexeme*& after) {
-  auto tree = ReadCallExpression(*interp_, all_, *this, before, after);
-  return tree ? Keep(std::move(tree)) : nullptr;
 }
 
 bool PlainRoutine::Read(ScriptInterpreter& interp, int line, int pos) {
@@ -118,9 +121,10 @@ PlainRoutine* PlainRoutines::Build(Entry& entry, const RoutineRecord& routine) {
   return built;
 }
 
-Slot* PlainRoutines::GlobalSlot(Lexeme& word) {
+Slot* PlainRoutines::GlobalSlot(Lexeme& word, bool text) {
   VariableTable& variables = interp_.variables;
-  if (!variables.FindVariable(-1, word.key.View()) || !IsNumericType(variables.current.varType)) return nullptr;
+  if (!variables.FindVariable(-1, word.key.View())) return nullptr;
+  if (text ? variables.current.varType != kString : !IsNumericType(variables.current.varType)) return nullptr;
   Slot& slot = globals_.Find(word, variables.current.varType);
   return slot.type == variables.current.varType ? &slot : nullptr;
 }
@@ -137,16 +141,15 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
     routine.arguments[i].assigned = false;
   }
   if (!globals_.LoadGlobals(variables)) return false;
-  depth = 0;
+  state.depth = 0;
   parameterRecords = 0;
   activations.clear();
-  readings.clear();
   {
     RegionRun region(interp_, globals_);
     region.calls = this;
-    run = &region;
+    state.run = &region;
     RunBlock(routine.body, region);
-    run = nullptr;
+    state.run = nullptr;
   }
   // The walker reads the closing keyword next, as after the body's last statement.
   interp_.JumpTo(routine.endLine, routine.endPos);
@@ -155,8 +158,7 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
   return true;
 }
 
-// The activations of the compiled calls become frames, and the argument lists being read
-// become the walker's records of them, as if the walker had made the calls.
+// The activations of the compiled calls become frames, as if the walker had made the calls.
 void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
   for (const Activation& a : activations) {
     CallFrame& frame = A::AcquireFrame(interp);
@@ -167,10 +169,6 @@ void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
     frame.callLine = a.callLine;
     interp.CurrentFrame = &frame;
     if (a.entered) ++interp.CallLevel;
-  }
-  for (const Reading& r : readings) {
-    shownReadings_.push_back(A::ArgumentsRead{r.routine, r.level, r.given, r.line, r.pos, nullptr});
-    A::ShowArgumentsRead(interp, shownReadings_.back());
   }
 }
 

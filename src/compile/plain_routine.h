@@ -27,8 +27,10 @@ class PlainRoutine : public PlainScope {
   PlainRoutine(PlainRoutines& all, const RoutineRecord& record, std::vector<ParamRecord> params);
 
   Slot* SlotOf(Lexeme& word) override;
+  Slot* TextSlotOf(Lexeme& word) override;
   int16_t ResultNamedBy(Lexeme& word) override;
-  const ExpressionTree* ValueWithCalls(const Lexeme& before, Lexeme*& after) override;
+  RegionState& State() override;
+  PlainRoutines* Routines() override { return &all_; }
 
   // Reads the body, which starts at the reading position (line, pos); false when not plain.
   bool Read(ScriptInterpreter& interp, int line, int pos);
@@ -58,7 +60,9 @@ class PlainRoutines : public CallTrace {
   // The compiled form of a routine called from a compiled body, read now if need be; none when
   // it is not plain.
   PlainRoutine* Callee(const RoutineRecord& routine);
-  Slot* GlobalSlot(Lexeme& word);
+  // The slot of the global variable a word names, when it is a number (or, with `text`, a
+  // STRING).
+  Slot* GlobalSlot(Lexeme& word, bool text);
 
   // The calls under way while a body runs.
   struct Activation {
@@ -66,17 +70,9 @@ class PlainRoutines : public CallTrace {
     int callLine;
     bool entered;  // false: its parameters did not all fit in "VAR", so its level was never reached
   };
-  struct Reading {
-    const RoutineRecord* routine;
-    int16_t level;
-    int given;
-    int line, pos;
-  };
-  RegionRun* run = nullptr;
-  int depth = 0;             // compiled calls under way
+  RegionState state;
   size_t parameterRecords = 0;  // the records their parameters would hold in "VAR"
   std::vector<Activation> activations;
-  std::vector<Reading> readings;
   void ShowToReport(ScriptInterpreter& interp) override;
 
  private:
@@ -100,7 +96,6 @@ class PlainRoutines : public CallTrace {
   int buildDepth_ = 0;
   std::vector<std::unique_ptr<PlainRoutine>> given_up_;  // may still be pointed to
   RegionSlots globals_;
-  std::deque<CompiledPathAccess::ArgumentsRead> shownReadings_;
 };
 
 }  // namespace vortan

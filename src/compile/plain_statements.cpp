@@ -31,6 +31,24 @@ class Assignment : public PlainStatement {
   ErrorSite evaluate_, store_;
 };
 
+// The text is built first, then stored: the expression may read the variable it is stored in.
+class TextAssignment : public PlainStatement {
+ public:
+  TextAssignment(Slot& target, const TextExpression& value, ErrorSite evaluate)
+      : target_(target), value_(value), evaluate_(evaluate) {}
+
+  void Run(RegionRun& run) const override {
+    run.Tick();
+    run.At(evaluate_);
+    static_cast<PString<255>*>(target_.storage)->Set(value_.Evaluate());
+  }
+
+ private:
+  Slot& target_;
+  const TextExpression& value_;
+  ErrorSite evaluate_;
+};
+
 // The value goes to the result slot of the function's type, converted as a store of that
 // type converts it.
 class Result : public PlainStatement {
@@ -165,6 +183,10 @@ std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const Expressi
     case kWord: return std::make_unique<Assignment<kWord>>(target, value, evaluate, store);
     default: return std::make_unique<Assignment<kByte>>(target, value, evaluate, store);
   }
+}
+
+std::unique_ptr<PlainStatement> MakePlainTextAssignment(Slot& target, const TextExpression& value, ErrorSite evaluate) {
+  return std::make_unique<TextAssignment>(target, value, evaluate);
 }
 
 std::unique_ptr<PlainStatement> MakePlainResult(int16_t type, const ExpressionTree& value, ErrorSite evaluate,

@@ -14,6 +14,9 @@ namespace vortan {
 std::unique_ptr<PlainStatement> MakePlainAssignment(Slot& target, const ExpressionTree& value, ErrorSite evaluate,
                                                     ErrorSite store);
 
+// STRING variable := text expression
+std::unique_ptr<PlainStatement> MakePlainTextAssignment(Slot& target, const TextExpression& value, ErrorSite evaluate);
+
 // name := numeric expression in a function's body: into the result slot of its type
 std::unique_ptr<PlainStatement> MakePlainResult(int16_t type, const ExpressionTree& value, ErrorSite evaluate,
                                                 ErrorSite store);

@@ -8,6 +8,7 @@
 // machinery (calls.h). Each section of members says the file it lives in.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -112,6 +113,12 @@ class ScriptInterpreter {
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
   void RegisterParam(std::string_view name, TypeCode type, bool byReference);
   void RegisterSystemProc(std::string_view name, TypeCode result, int16_t number);
+  // Commands whose callbacks read only their arguments (CommandSpec::readsOnlyArguments).
+  void MarkReadsOnlyArguments(CommandCallback callback) { argumentOnlyCommands_.push_back(callback); }
+  bool ReadsOnlyArguments(CommandCallback callback) const {
+    return std::find(argumentOnlyCommands_.begin(), argumentOnlyCommands_.end(), callback) !=
+           argumentOnlyCommands_.end();
+  }
 
   // Tokens at the reading position (tokenizer.cpp).
   void NextToken();
@@ -375,6 +382,7 @@ class ScriptInterpreter {
   bool trace_ = false;
   const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
   std::unique_ptr<Accelerator> accelerator_;
+  std::vector<CommandCallback> argumentOnlyCommands_;
 };
 
 // The standard decimal conversion of a number literal; false for a text it does not take.

@@ -65,6 +65,7 @@ void ScriptInterpreter::RegisterSystemProcs() {
 void RegisterCommands(ScriptInterpreter& interp, std::span<const CommandSpec> table) {
   for (const CommandSpec& c : table) {
     interp.RegisterCommand(c.name, c.result, c.callback);
+    if (c.readsOnlyArguments) interp.MarkReadsOnlyArguments(c.callback);
     const char* owner = c.paramOwner ? c.paramOwner : c.name;
     for (const ParamSpec& p : c.params) interp.RegisterParam(owner, p.type, p.byReference);
   }
