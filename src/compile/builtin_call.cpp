@@ -46,7 +46,7 @@ void BuiltinCall::EvaluateArgument(size_t i) {
   void* storage = scratch_[i].bytes;
   std::memset(storage, 0, StorageSize(a.type));
   if (a.text) {
-    static_cast<PString<255>*>(storage)->Set(a.text->Evaluate());
+    a.text->StoreInto(*static_cast<PString<255>*>(storage));
   } else {
     StoreNumber(a.type, storage, a.number->eval(*a.number));
   }

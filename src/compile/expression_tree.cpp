@@ -1,5 +1,7 @@
 #include "compile/expression_tree.h"
 
+#include <cstring>
+
 #include "base/exit.h"
 #include "compile/access.h"
 #include "interp/relations.h"
@@ -253,6 +255,26 @@ const std::string& TextExpression::Evaluate() const {
     first = false;
   }
   return value;
+}
+
+void TextExpression::StoreInto(PString<255>& target) const {
+  if (operands.size() != 1 || operands[0].kind == TextOperand::Kind::kCall) {
+    target.Set(Evaluate());
+    return;
+  }
+  const TextOperand& operand = operands[0];
+  if (operand.kind == TextOperand::Kind::kLiteral) {
+    target.Set(operand.literal);
+    return;
+  }
+  const auto* source = static_cast<const PString<255>*>(*operand.storage);
+  size_t length = source->len;
+  if (const void* nul = std::memchr(source->chars, 0, length)) length = static_cast<const char*>(nul) - source->chars;
+  if (source == &target) {
+    target.len = static_cast<uint8_t>(length);  // the characters are there already
+    return;
+  }
+  target.Set(std::string_view(source->chars, length));
 }
 
 ExprNode NegateNode(const ExprNode& operand) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pstring.h"
 #include "interp/accelerator.h"
 #include "interp/interpreter.h"
 #include "interp/numeric_cache.h"
@@ -51,6 +52,9 @@ struct TextExpression {
   // has been used (a call inside it calls only built-in functions).
   mutable std::string value;
   const std::string& Evaluate() const;
+  // Stores the value in a STRING as storing Evaluate() would; one variable or one literal is
+  // copied straight from where it is.
+  void StoreInto(PString<255>& target) const;
 };
 
 struct ExprNode {

@@ -40,7 +40,7 @@ class TextAssignment : public PlainStatement {
   void Run(RegionRun& run) const override {
     run.Tick();
     run.At(evaluate_);
-    static_cast<PString<255>*>(target_.storage)->Set(value_.Evaluate());
+    value_.StoreInto(*static_cast<PString<255>*>(target_.storage));
   }
 
  private:
