@@ -322,16 +322,16 @@ class StringScript:
                 return
         roll = self.rng.randrange(4)
         if roll == 0:
-            self.emit("insert(%s, %s, %s)" % (self.text_operand(names, loops, 2), target,
-                                              self.index_argument(names, loops)), indent)
+            statement = "insert(%s, %s, %s)" % (self.text_operand(names, loops, 2), target,
+                                                self.index_argument(names, loops))
         elif roll == 1:
-            self.emit("delete(%s, %s, %s)" % (target, self.index_argument(names, loops),
-                                              self.index_argument(names, loops)), indent)
+            statement = "delete(%s, %s, %s)" % (target, self.index_argument(names, loops),
+                                                self.index_argument(names, loops))
         elif roll == 2:
-            self.emit("str(%s, %s)" % (self.number_operand(names, loops, 1), target), indent)
+            statement = "str(%s, %s)" % (self.number_operand(names, loops, 1), target)
         else:
-            self.emit("%s := val(%s, x)" % (self.pick(names.number_targets), self.text_operand(names, loops, 1)),
-                      indent)
+            statement = "%s := val(%s, x)" % (self.pick(names.number_targets), self.text_operand(names, loops, 1))
+        self.emit_split(statement, indent)
 
     # ---- conditions ---------------------------------------------------------------------
 
@@ -370,10 +370,10 @@ class StringScript:
         else:
             condition = self.condition(names, loops)
         if self.chance(0.15):
-            self.emit("IF %s" % condition, indent)
+            self.emit_split("IF %s" % condition, indent)
             self.emit("THEN", indent)
         else:
-            self.emit("IF %s THEN" % condition, indent)
+            self.emit_split("IF %s THEN" % condition, indent)
         self.body(names, indent + 1, depth + 1, loops, place._replace(in_then=True), small=True)
         if self.chance(0.6):
             self.emit("ELSE", indent)
@@ -597,7 +597,7 @@ class StringScript:
         inner = names.adding([control, counter])
         self.body(inner, indent + 1, 1, [loop], TOP, small=True)
         if call_work:
-            self.emit("work(%s, %s)" % (control, self.text_expression(inner, [loop], short=True)), indent + 1)
+            self.emit_split("work(%s, %s)" % (control, self.text_expression(inner, [loop], short=True)), indent + 1)
         else:
             self.emit("WRITE(' ', copy(%s, %s, 5), ' ', length(%s) : 0)" % (
                 self.pick(inner.texts), control, self.pick(inner.texts)), indent + 1)
@@ -622,9 +622,9 @@ class StringScript:
             self.emit("IF k > 1 AND k < 5 THEN u := u + mix(copy(t, 2, 200), k - 1) ENDIF", 1)
         result = "u + %s" % self.text_operand(names, [], 2) if self.chance(0.5) else "u"
         if self.chance(0.25):
-            self.emit("IF %s THEN mix := %s ENDIF" % (self.comparison(names, []), result), 1)
+            self.emit_split("IF %s THEN mix := %s ENDIF" % (self.comparison(names, []), result), 1)
         else:
-            self.emit("mix := %s" % result, 1)
+            self.emit_split("mix := %s" % result, 1)
         return self.routine.text(["ENDFUNC"])
 
     def score(self):
