@@ -8,15 +8,17 @@ standard output and standard error, byte for byte.
     differential_run.py --vortan build/vortan [--seeds FIRST:COUNT | --first SEED --minutes M]
                         [--timeout SECONDS] [--findings DIR]
 
-The seeds are taken in turn by four generators, by the seed's remainder divided by 4:
+The seeds are taken in turn by five generators, by the seed's remainder divided by 5:
 0, fuzz/scriptgen_engines.py (loops that run each statement many times, aimed at what can
 change under a compiled statement); 1, fuzz/scriptgen_loops.py (whole loops with plain
 bodies: numeric assignments, IF, SWITCH, nested loops); 2, fuzz/scriptgen.py (the whole
 language); 3, fuzz/scriptgen_calls.py (functions with plain bodies calling each other and
-themselves). Each script runs in the scratch directory of fuzz/generate_run.py with its
-fixture files. A difference is saved in the findings directory as differ-seedSEED.anx with a
-note of the runs; so is a run over the time limit. The summary counts the walker's exit codes
-for each generator. The exit status is 1 when there was any finding.
+themselves); 4, fuzz/scriptgen_strings.py (whole loops and function bodies working on STRING
+variables, with built-in text and math calls nested in their arguments). Each script runs
+in the scratch directory of fuzz/generate_run.py with its fixture files. A difference is
+saved in the findings directory as differ-seedSEED.anx with a note of the runs; so is a run
+over the time limit. The summary counts the walker's exit codes for each generator. The exit
+status is 1 when there was any finding.
 """
 import argparse
 import collections
@@ -31,16 +33,18 @@ import generate_run  # noqa: E402
 import scriptgen_engines  # noqa: E402
 import scriptgen_calls  # noqa: E402
 import scriptgen_loops  # noqa: E402
+import scriptgen_strings  # noqa: E402
 
 ENGINES = ("walker", "compiled", "eager", "stress")
 
 
-# The generators in the order the seeds take them (seed % 4 picks one): a short name for the
+# The generators in the order the seeds take them (seed % 5 picks one): a short name for the
 # summary, the file that writes the same script again, and the function that makes it.
 GENERATORS = (("engines", "fuzz/scriptgen_engines.py", scriptgen_engines.generate),
               ("loops", "fuzz/scriptgen_loops.py", scriptgen_loops.generate),
               ("language", "fuzz/scriptgen.py", generate_run.generated_script),
-              ("calls", "fuzz/scriptgen_calls.py", scriptgen_calls.generate))
+              ("calls", "fuzz/scriptgen_calls.py", scriptgen_calls.generate),
+              ("strings", "fuzz/scriptgen_strings.py", scriptgen_strings.generate))
 
 
 def generator_for(seed):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the script generators of the fuzzing tools (fuzz/scriptgen.py, and
-fuzz/scriptgen_engines.py, fuzz/scriptgen_loops.py and fuzz/scriptgen_calls.py for the comparison of the engines) that do not need the program: a
+fuzz/scriptgen_engines.py, fuzz/scriptgen_loops.py, fuzz/scriptgen_calls.py and
+fuzz/scriptgen_strings.py for the comparison of the engines) that do not need the program: a
 seed gives the same bytes in every process, --max-bytes is kept, and long lines are cut where
 the program can read them."""
 import filecmp
@@ -12,8 +13,10 @@ import unittest
 
 FUZZ_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz")
 GENERATOR = os.path.join(FUZZ_DIR, "scriptgen.py")
-GENERATORS = (GENERATOR, os.path.join(FUZZ_DIR, "scriptgen_engines.py"),
-              os.path.join(FUZZ_DIR, "scriptgen_loops.py"), os.path.join(FUZZ_DIR, "scriptgen_calls.py"))
+COMPARISON_GENERATORS = tuple(os.path.join(FUZZ_DIR, "scriptgen_%s.py" % name)
+                              for name in ("engines", "loops", "calls", "strings"))
+GENERATORS = (GENERATOR,) + COMPARISON_GENERATORS
+LINE_LIMIT = 255  # the program drops the rest of a longer line
 sys.dont_write_bytecode = True
 sys.path.insert(0, FUZZ_DIR)
 import scriptgen  # noqa: E402
@@ -45,6 +48,15 @@ class ScriptGeneratorTest(unittest.TestCase):
                 with open(os.path.join(first, name), "rb") as f:
                     contents.add(f.read())
             self.assertEqual(len(contents), len(names), "two seeds gave the same script")
+
+    def test_comparison_scripts_have_no_line_the_program_would_cut(self):
+        # A cut line changes the script silently; the engines would still agree on it.
+        for generator in COMPARISON_GENERATORS:
+            with self.subTest(generator=os.path.basename(generator)), tempfile.TemporaryDirectory() as out:
+                for name in generate(out, 0, generator=generator):
+                    with open(os.path.join(out, name), "rb") as f:
+                        longest = max(len(line) for line in f.read().split(b"\n"))
+                    self.assertLessEqual(longest, LINE_LIMIT, name)
 
     def test_max_bytes_leaves_out_what_does_not_fit(self):
         with tempfile.TemporaryDirectory() as out:
