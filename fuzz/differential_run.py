@@ -88,7 +88,8 @@ def main(argv):
     binary = os.path.abspath(args.vortan)
     # run_once sets a variable only where the environment has none: the engine must be ours.
     os.environ.pop("VORTAN_ENGINE", None)
-    scratch = os.path.join(os.path.dirname(os.path.abspath(args.findings)), "differential-scratch")
+    # Beside the findings, and one per run: two runs at once must not empty each other's.
+    scratch = os.path.join(os.path.dirname(os.path.abspath(args.findings)), f"differential-scratch-{os.getpid()}")
     tally = collections.Counter()
     started = time.monotonic()
     runs = 0
