@@ -98,12 +98,11 @@ bool StopsCondition(int16_t code) {
 
 // The walker's grammar of expressions (EvalSum down to EvalNumericPrimary, EvalTextInto and
 // AppendTextOperand, EvalRelationOrPrimary), reading ahead from the remembered tokens without
-// moving the reading position. Every token must lie on the line of `before`.
+// moving the reading position. Every token must lie on the line where the reading starts.
 class ExpressionReader {
  public:
-  ExpressionReader(ScriptInterpreter& interp, PlainScope& scope, ExpressionTree& tree, const Lexeme& before)
-      : interp_(interp), scope_(scope), tree_(tree), line_(before.endLine), pos_(before.endPos),
-        statementLine_(before.endLine) {
+  ExpressionReader(ScriptInterpreter& interp, PlainScope& scope, ExpressionTree& tree, int line, int pos)
+      : interp_(interp), scope_(scope), tree_(tree), line_(line), pos_(pos), statementLine_(line) {
     unreadable_.code = kTokError;
   }
 
@@ -155,6 +154,10 @@ class ExpressionReader {
     Lexeme* lexeme = A::LexemeAt(interp_, line_, pos_);
     return lexeme ? *lexeme : unreadable_;
   }
+
+  // The token read last, and the last one that set the token text.
+  Lexeme* Last() const { return last_; }
+  Lexeme* LastText() const { return lastText_; }
 
  private:
   const ExprNode* Term() {
@@ -321,6 +324,7 @@ class ExpressionReader {
     line_ = lexeme.endLine;
     pos_ = lexeme.endPos;
     last_ = &lexeme;
+    if (lexeme.setsText) lastText_ = &lexeme;
     return lexeme;
   }
 
@@ -335,6 +339,7 @@ class ExpressionReader {
   ExpressionTree& tree_;
   int line_, pos_;
   Lexeme* last_ = nullptr;
+  Lexeme* lastText_ = nullptr;
   int statementLine_;
   int insideBuiltin_ = 0;
   Lexeme unreadable_;
@@ -344,11 +349,11 @@ constexpr size_t kMostNodes = 256;
 
 enum class Reading { kNumber, kCondition, kText };
 
-std::unique_ptr<ExpressionTree> Read(ScriptInterpreter& interp, PlainScope& scope, const Lexeme& before,
-                                     Lexeme*& after, Reading what) {
+std::unique_ptr<ExpressionTree> Read(ScriptInterpreter& interp, PlainScope& scope, int line, int pos, Lexeme*& after,
+                                     Reading what) {
   auto tree = std::make_unique<ExpressionTree>();
   tree->nodes.reserve(kMostNodes);
-  ExpressionReader reader(interp, scope, *tree, before);
+  ExpressionReader reader(interp, scope, *tree, line, pos);
   if (what == Reading::kText) {
     tree->text = reader.Text();
     if (!tree->text) return nullptr;
@@ -359,24 +364,25 @@ std::unique_ptr<ExpressionTree> Read(ScriptInterpreter& interp, PlainScope& scop
   Lexeme& next = reader.Peek();
   if (next.code == kTokError) return nullptr;
   after = &next;
+  tree->last = reader.Last();
+  tree->lastText = reader.LastText();
   return tree;
 }
 
 }  // namespace
 
 const ExpressionTree* PlainScope::ValueWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after) {
-  auto tree = Read(interp, *this, before, after, Reading::kNumber);
+  auto tree = Read(interp, *this, before.endLine, before.endPos, after, Reading::kNumber);
   return tree ? Keep(std::move(tree)) : nullptr;
 }
 
-const ExpressionTree* PlainScope::ConditionWithCalls(ScriptInterpreter& interp, const Lexeme& before,
-                                                     Lexeme*& after) {
-  auto tree = Read(interp, *this, before, after, Reading::kCondition);
+const ExpressionTree* PlainScope::ConditionWithCalls(ScriptInterpreter& interp, int line, int pos, Lexeme*& after) {
+  auto tree = Read(interp, *this, line, pos, after, Reading::kCondition);
   return tree ? Keep(std::move(tree)) : nullptr;
 }
 
 const ExpressionTree* PlainScope::TextValue(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after) {
-  auto tree = Read(interp, *this, before, after, Reading::kText);
+  auto tree = Read(interp, *this, before.endLine, before.endPos, after, Reading::kText);
   return tree ? Keep(std::move(tree)) : nullptr;
 }
 

@@ -81,6 +81,10 @@ struct ExpressionTree : CompiledCode {
   std::vector<std::unique_ptr<CompiledCall>> calls;  // the calls its nodes make
   std::vector<std::unique_ptr<TextExpression>> texts;  // the text expressions in it
   const TextExpression* text = nullptr;  // a text value: its expression (no numeric root then)
+  // Read from tokens: the token read last, and the last one that set the token text, where
+  // the walker's reading of it leaves the reading position and the text.
+  Lexeme* last = nullptr;
+  Lexeme* lastText = nullptr;
   double Evaluate() const { return nodes.back().eval(nodes.back()); }
 };
 

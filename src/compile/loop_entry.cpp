@@ -36,7 +36,7 @@ class LoopEntry : public StatementNode {
     if (!interp.loops.FindLoop(interp.LoopDepth) || interp.loops.current.loopKind != loopKind_) return false;
     const LoopRecord loop = interp.loops.current;
     if (!Ready(interp, closer, loop)) return false;
-    return loopKind_ == kTokFor ? RunFor(interp, closer, loop) : RunWhile(interp, closer);
+    return loopKind_ == kTokFor ? RunFor(interp, closer, loop) : RunWhile(interp, closer, loop);
   }
 
  private:
@@ -63,8 +63,13 @@ class LoopEntry : public StatementNode {
       // The loop starts with its condition; the body follows it.
       condition_ = A::ShapeAt(interp, *start, loop.startLine, loop.startColumn, true);
       conditionTree_ = condition_ ? body->TreeOf(interp, *condition_) : nullptr;
+      if (conditionTree_) {
+        start = condition_->after;
+      } else {
+        condition_ = nullptr;
+        conditionTree_ = body->ConditionWithCalls(interp, loop.startLine, loop.startColumn, start);
+      }
       if (!conditionTree_) return;
-      start = condition_->after;
     }
     Lexeme* end = nullptr;
     if (!start || !ReadPlainBlock(interp, *body, *start, TokenSet{closer.code}, body->block, end) || end != &closer)
@@ -93,21 +98,35 @@ class LoopEntry : public StatementNode {
     return true;
   }
 
-  // WEND tests the condition again; the loop is left with the reading position after WEND
-  // and the token and its text as reading the condition left them.
-  bool RunWhile(ScriptInterpreter& interp, Lexeme& closer) {
+  // WEND tests the condition again, from the condition's start (a fault there names WEND as
+  // the statement and the line the condition starts on); the loop is left with the reading
+  // position after WEND and the token and its text as reading the condition left them.
+  bool RunWhile(ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
+    const ErrorSite again{&closer, loop.startLine};
     EnterAt(interp, closer);
     {
       RegionRun run(interp, body_->slots);
       const RunningState running(*body_, run);
-      run.At(closerSite_);
-      RunWhileRounds(run, *conditionTree_, body_->block, closerSite_);
+      run.At(again);
+      RunWhileRounds(run, *conditionTree_, body_->block, again);
     }
-    const auto& words = conditionTree_->words;
-    A::MoveAfterShape(interp, *condition_, words.empty() ? 0 : A::ClassOf(interp, *words.back().word));
+    LeaveCondition(interp);
     interp.JumpTo(closer.endLine, closer.endPos);
     Leave(interp);
     return true;
+  }
+
+  // The token and its text as the last reading of the condition left them.
+  void LeaveCondition(ScriptInterpreter& interp) const {
+    if (condition_) {
+      const auto& words = conditionTree_->words;
+      A::MoveAfterShape(interp, *condition_, words.empty() ? 0 : A::ClassOf(interp, *words.back().word));
+      return;
+    }
+    if (conditionTree_->lastText) A::AdvancePast(interp, *conditionTree_->lastText);
+    Lexeme& last = *conditionTree_->last;
+    A::AdvancePast(interp, last);
+    interp.Token = last.code == kTokUnknown ? A::ClassOf(interp, last) : last.code;
   }
 
   // The state reading the closing keyword leaves.
@@ -124,7 +143,7 @@ class LoopEntry : public StatementNode {
   }
 
   int16_t loopKind_;
-  ErrorSite closerSite_;  // the step at ENDFOR, the test after WEND
+  ErrorSite closerSite_;  // the step at ENDFOR
   uint32_t meetings_ = 0;
   uint32_t nextTry_ = 1;
   int16_t startLine_ = 0;

@@ -189,7 +189,7 @@ class PlainReader {
       after = condition->after;
       return tree;
     }
-    return scope_.ConditionWithCalls(interp_, keyword, after);
+    return scope_.ConditionWithCalls(interp_, keyword.endLine, keyword.endPos, after);
   }
 
   // A CASE value that is a plain number, signed or not, followed by ":"; the body's first

@@ -164,10 +164,10 @@ class PlainScope : public VariableSlots {
   // The compiled routines whose plain functions calls in this scope may call; none by default.
   virtual PlainRoutines* Routines() { return nullptr; }
   // Expressions read the long way, with the calls they make (call_expression.cpp), starting
-  // after `before` and ending before `after`; none when they are not made of what a plain
+  // after `before` (or at the reading position line, pos) and ending before `after`; none when they are not made of what a plain
   // region can do: a numeric value, a condition of one comparison, a text value.
   const ExpressionTree* ValueWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
-  const ExpressionTree* ConditionWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
+  const ExpressionTree* ConditionWithCalls(ScriptInterpreter& interp, int line, int pos, Lexeme*& after);
   const ExpressionTree* TextValue(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
   // The tree of a shape whose words all name variables of this scope, kept here; none when
   // one of them does not.
