@@ -29,6 +29,9 @@ class CompiledPathAccess {
   }
   static void SetLastLexeme(ScriptInterpreter& in, Lexeme* lexeme) { in.lastLexeme_ = lexeme; }
   static CallFrame& AcquireFrame(ScriptInterpreter& in) { return in.calls_.AcquireFrame(); }
+  static void StoreVariable(ScriptInterpreter& in, int16_t scope, std::string_view name, int16_t type, void* storage) {
+    in.StoreVariable(scope, name, type, storage);
+  }
   static const std::vector<ParamRecord>& ParamsOf(ScriptInterpreter& in, const RoutineRecord& routine) {
     return in.calls_.ParamsOf(routine, in.params);
   }

@@ -150,8 +150,10 @@ class ExpressionReader {
     return compared && !StopsCondition(Peek().code) ? compared : nullptr;
   }
 
+  // Once a token off the statement's line was refused, nothing more is read: the expression
+  // is not one the region can take.
   Lexeme& Peek() {
-    Lexeme* lexeme = A::LexemeAt(interp_, line_, pos_);
+    Lexeme* lexeme = offLine_ ? nullptr : A::LexemeAt(interp_, line_, pos_);
     return lexeme ? *lexeme : unreadable_;
   }
 
@@ -320,7 +322,10 @@ class ExpressionReader {
   // Every token on the statement's line: a fault report names the line the reading stands on.
   Lexeme& Take() {
     Lexeme& lexeme = Peek();
-    if (lexeme.endLine != statementLine_) return unreadable_;
+    if (lexeme.endLine != statementLine_) {
+      offLine_ = true;
+      return unreadable_;
+    }
     line_ = lexeme.endLine;
     pos_ = lexeme.endPos;
     last_ = &lexeme;
@@ -342,6 +347,7 @@ class ExpressionReader {
   Lexeme* lastText_ = nullptr;
   int statementLine_;
   int insideBuiltin_ = 0;
+  bool offLine_ = false;
   Lexeme unreadable_;
 };
 

@@ -158,7 +158,9 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
   return true;
 }
 
-// The activations of the compiled calls become frames, as if the walker had made the calls.
+// The activations of the compiled calls become frames, with their parameters in "VAR", as if
+// the walker had made the calls. A report reads only the parameters' names (the word read
+// last may be one), so their storage is left zero.
 void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
   for (const Activation& a : activations) {
     CallFrame& frame = A::AcquireFrame(interp);
@@ -168,7 +170,13 @@ void PlainRoutines::ShowToReport(ScriptInterpreter& interp) {
     frame.loopDepthAtCall = interp.LoopDepth;
     frame.callLine = a.callLine;
     interp.CurrentFrame = &frame;
-    if (a.entered) ++interp.CallLevel;
+    if (!a.entered) continue;
+    ++interp.CallLevel;
+    for (const ParamRecord& param : a.routine->params) {
+      A::StoreVariable(interp, interp.CallLevel, param.paramName.View(), param.paramType,
+                       frame.storage.Add(param.paramType));
+      frame.locals.StoreName(param.paramName.View());
+    }
   }
 }
 
