@@ -187,6 +187,8 @@ def generated_script(seed):
     signal.alarm(GENERATOR_SECONDS)
     try:
         return scriptgen.generate(seed)
+    except RecursionError as error:  # a generator that never finishes, too, only sooner
+        raise GeneratorStuck() from error
     finally:
         signal.alarm(0)
         signal.signal(signal.SIGALRM, previous)
