@@ -38,14 +38,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 # SDL2 is opened with dlopen when a window is first wanted, so no linker record shows it: it
-# is named here. The libraries the programs link to (libpng, giflib, the C and C++ run-time)
-# come from dpkg-shlibdeps when it is there, and are named by hand otherwise.
+# is named here. The libraries the programs link to (libpng, giflib, the C run-time; the C++
+# run-time is linked into them) come from dpkg-shlibdeps when it is there, and are named by
+# hand otherwise.
 find_program(VORTAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VORTAN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libpng16-16, libgif7, libc6, libstdc++6, libgcc-s1")
+      "libsdl2-2.0-0, libpng16-16, libgif7, libc6")
 endif()
 include(CPack)

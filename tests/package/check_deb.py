@@ -18,8 +18,9 @@ sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the sour
 import check_install  # noqa: E402
 
 PREFIX = "/usr"
-# The Debian packages of the libraries the program needs at run time.
-NEEDED_PACKAGES = ["libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6", "libstdc++6"]
+# The Debian packages of the libraries the program needs at run time (the C++ run-time is
+# linked into the programs).
+NEEDED_PACKAGES = ["libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6"]
 
 
 def field(deb, name):
