@@ -31,6 +31,7 @@ import sys
 
 sys.dont_write_bytecode = True  # leave no compiled copy of the helper in the source tree
 import scriptgen_cli  # noqa: E402
+from scriptgen_loops import TOP  # noqa: E402  (where a statement stands, at the top of a body)
 
 NUMERIC = ("REAL", "LONGINT", "INTEGER", "WORD", "BYTE")
 # s2 is never indexed: the procedure may hide it with a PCHAR, which cannot be indexed.
@@ -93,15 +94,6 @@ class Names(collections.namedtuple("Names", "texts indexable numbers text_target
     def adding(self, numbers):
         """The names with a loop's own variables, which are read but not assigned."""
         return self._replace(numbers=self.numbers + list(numbers))
-
-
-class Place(collections.namedtuple("Place", "in_case in_then")):
-    """Where a statement stands. A CASE branch that does not match is passed over up to the
-    first ENDCASE, nested or not, so no SWITCH stands in one; an IF whose condition is false
-    goes on at the first ELSE, also a SWITCH's, so no SWITCH in a THEN branch has one."""
-
-
-TOP = Place(False, False)
 
 
 class Loop:

@@ -44,6 +44,14 @@ double NumericResultOf(int type) {
   }
 }
 
+void AppendTextResult(int type, std::string& out) {
+  switch (type) {
+    case kString: out.append(ResultArea.string.View()); break;
+    case kPChar: out.append(ResultArea.pchar); break;
+    default: out.push_back(ResultArea.ch); break;
+  }
+}
+
 void StartCallContractAfresh() {
   ArgList = &noArguments;
   ResultArea = ResultSlots{};

@@ -52,6 +52,8 @@ extern bool CallSucceeded;
 
 // The value a numeric function left in the result slot of its type, as its caller reads it.
 double NumericResultOf(int type);
+// Appends the text a text function (STRING, PCHAR or CHAR) left in the result slot of its type.
+void AppendTextResult(int type, std::string& out);
 
 // No argument list and empty result slots, as at the start: a run that was cut short in
 // the middle of a call (--watch) leaves ArgList pointing into its interpreter, which is gone.
@@ -92,9 +94,9 @@ struct CommandSpec {
 };
 
 // A row whose callback reads only its arguments.
-inline CommandSpec ReadsOnlyArguments(CommandSpec spec) {
-  spec.readsOnlyArguments = true;
-  return spec;
+inline CommandSpec ReadsOnlyArguments(CommandSpec row) {
+  row.readsOnlyArguments = true;
+  return row;
 }
 
 // How a callback ends: Succeed or Fail, or one of the Return helpers, which set the result

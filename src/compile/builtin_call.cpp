@@ -13,32 +13,30 @@ double BuiltinCall::Invoke() {
 
 void BuiltinCall::AppendResult(std::string& out) {
   Call();
-  if (routine_.resultType == kString) {
-    out.append(ResultArea.string.View());
-  } else {
-    out.push_back(ResultArea.ch);
-  }
+  vortan::AppendTextResult(routine_.resultType, out);
 }
 
 // The reading of the arguments is kept where a report finds it, as the walker keeps it for
 // every call with arguments; the command sees this call's list only while it runs.
 void BuiltinCall::Call() {
   RegionRun& run = *state_.run;
-  const auto level = static_cast<int16_t>(interp_.CallLevel + state_.depth);
-  const size_t reading = run.readings.size();
-  if (!args.empty()) run.readings.push_back({&routine_, level, 0, args[0].line, args[0].pos});
+  if (args.empty()) return CallCommand(run);
+  ArgumentsBeingRead reading(run, routine_, static_cast<int16_t>(interp_.CallLevel + state_.depth));
   for (size_t i = 0; i < args.size(); ++i) {
-    run.readings[reading] = {&routine_, level, static_cast<int>(i), args[i].line, args[i].pos};
+    reading.Reach(static_cast<int>(i), args[i].line, args[i].pos);
     EvaluateArgument(i);
   }
-  if (!args.empty()) run.readings[reading] = {&routine_, level, static_cast<int>(args.size()), endLine, endPos};
+  reading.Reach(static_cast<int>(args.size()), endLine, endPos);
+  CallCommand(run);
+}
+
+void BuiltinCall::CallCommand(RegionRun& run) {
   ArgumentList* outer = ArgList;
   ArgList = &list_;
   CallSucceeded = true;
   routine_.entryPoint();
   ArgList = outer;
   if (!CallSucceeded) run.FunctionFailed(endLine, endPos, last);
-  if (!args.empty()) run.readings.pop_back();
 }
 
 void BuiltinCall::EvaluateArgument(size_t i) {

@@ -38,6 +38,7 @@ class BuiltinCall : public CompiledCall, public CompiledTextCall {
  private:
   void Call();
   void EvaluateArgument(size_t i);
+  void CallCommand(RegionRun& run);
 
   ScriptInterpreter& interp_;
   RegionState& state_;

@@ -75,14 +75,11 @@ class CallSite : public CompiledCall {
 
  private:
   void ReadArguments(int16_t level, double* values) {
-    std::vector<ArgumentReading>& readings = all_.state.run->readings;
-    const size_t reading = readings.size();
-    readings.push_back({&callee_.record, level, 0, argStarts[0].line, argStarts[0].pos});
+    ArgumentsBeingRead reading(*all_.state.run, callee_.record, level);
     for (size_t i = 0; i < args.size(); ++i) {
-      readings[reading] = {&callee_.record, level, static_cast<int>(i), argStarts[i].line, argStarts[i].pos};
+      reading.Reach(static_cast<int>(i), argStarts[i].line, argStarts[i].pos);
       values[i] = StoredNumber(callee_.params[i].paramType, args[i]->eval(*args[i]));
     }
-    readings.pop_back();
   }
 
   PlainRoutines& all_;
@@ -382,7 +379,15 @@ const ExpressionTree* PlainScope::ValueWithCalls(ScriptInterpreter& interp, cons
   return tree ? Keep(std::move(tree)) : nullptr;
 }
 
-const ExpressionTree* PlainScope::ConditionWithCalls(ScriptInterpreter& interp, int line, int pos, Lexeme*& after) {
+const ExpressionTree* PlainScope::ConditionAt(ScriptInterpreter& interp, int line, int pos, Lexeme*& after,
+                                              const NumericShape*& shape) {
+  Lexeme* start = A::LexemeAt(interp, line, pos);
+  shape = start ? A::ShapeAt(interp, *start, line, pos, true) : nullptr;
+  if (const ExpressionTree* tree = shape ? TreeOf(interp, *shape) : nullptr) {
+    after = shape->after;
+    return tree;
+  }
+  shape = nullptr;
   auto tree = Read(interp, *this, line, pos, after, Reading::kCondition);
   return tree ? Keep(std::move(tree)) : nullptr;
 }

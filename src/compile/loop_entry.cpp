@@ -61,14 +61,7 @@ class LoopEntry : public StatementNode {
     auto body = std::make_unique<PlainBody>(interp);
     if (loopKind_ == kTokWhile) {
       // The loop starts with its condition; the body follows it.
-      condition_ = A::ShapeAt(interp, *start, loop.startLine, loop.startColumn, true);
-      conditionTree_ = condition_ ? body->TreeOf(interp, *condition_) : nullptr;
-      if (conditionTree_) {
-        start = condition_->after;
-      } else {
-        condition_ = nullptr;
-        conditionTree_ = body->ConditionWithCalls(interp, loop.startLine, loop.startColumn, start);
-      }
+      conditionTree_ = body->ConditionAt(interp, loop.startLine, loop.startColumn, start, condition_);
       if (!conditionTree_) return;
     }
     Lexeme* end = nullptr;
@@ -123,9 +116,9 @@ class LoopEntry : public StatementNode {
       A::MoveAfterShape(interp, *condition_, words.empty() ? 0 : A::ClassOf(interp, *words.back().word));
       return;
     }
-    if (conditionTree_->lastText) A::AdvancePast(interp, *conditionTree_->lastText);
     Lexeme& last = *conditionTree_->last;
     A::AdvancePast(interp, last);
+    if (conditionTree_->lastText) interp.TokenText = conditionTree_->lastText->text;
     interp.Token = last.code == kTokUnknown ? A::ClassOf(interp, last) : last.code;
   }
 

@@ -182,14 +182,10 @@ class PlainReader {
     return MakePlainSwitch(*tree, Site(first, first.endLine), std::move(branches), *at);
   }
 
-  // The condition after IF or WHILE: by its shape, or read with the calls it makes.
+  // The condition after IF or WHILE.
   const ExpressionTree* Condition(const Lexeme& keyword, Lexeme*& after) {
-    const NumericShape* condition = ConditionAfter(keyword);
-    if (const ExpressionTree* tree = condition ? Tree(*condition) : nullptr) {
-      after = condition->after;
-      return tree;
-    }
-    return scope_.ConditionWithCalls(interp_, keyword.endLine, keyword.endPos, after);
+    const NumericShape* shape = nullptr;
+    return scope_.ConditionAt(interp_, keyword.endLine, keyword.endPos, after, shape);
   }
 
   // A CASE value that is a plain number, signed or not, followed by ":"; the body's first
@@ -233,14 +229,13 @@ class PlainReader {
     return false;
   }
 
-  // The shape of the expression or condition after this token. One the walker has not read
-  // yet (a branch not taken so far) is read now: the tables are what they will be while the
-  // region runs, and what a shape remembers holds whenever its words classify as it expects.
-  const NumericShape* ShapeAfter(const Lexeme& before) { return Shape(before, false); }
-  const NumericShape* ConditionAfter(const Lexeme& before) { return Shape(before, true); }
-  const NumericShape* Shape(const Lexeme& before, bool condition) {
+  // The shape of the expression after this token. One the walker has not read yet (a branch
+  // not taken so far) is read now: the tables are what they will be while the region runs,
+  // and what a shape remembers holds whenever its words classify as it expects. (Conditions
+  // are read the same way, by PlainScope::ConditionAt.)
+  const NumericShape* ShapeAfter(const Lexeme& before) {
     Lexeme* start = After(before);
-    return start ? CompiledPathAccess::ShapeAt(interp_, *start, before.endLine, before.endPos, condition) : nullptr;
+    return start ? CompiledPathAccess::ShapeAt(interp_, *start, before.endLine, before.endPos, false) : nullptr;
   }
   Lexeme* After(const Lexeme& lexeme) { return CompiledPathAccess::LexemeAt(interp_, lexeme.endLine, lexeme.endPos); }
   static ErrorSite Site(const Lexeme& statement, int line) { return ErrorSite{&statement, line}; }

@@ -26,8 +26,8 @@ RegionRun::~RegionRun() { slots_.StoreAssigned(); }
 // the walker's records of them, as if the walker had made the calls.
 void RegionRun::ShowToReport() {
   if (calls) calls->ShowToReport(interp);
-  for (const ArgumentReading& r : readings) {
-    shownReadings_.push_back(CompiledPathAccess::ArgumentsRead{r.routine, r.level, r.given, r.line, r.pos, nullptr});
+  for (const CompiledPathAccess::ArgumentsRead& reading : readings) {
+    shownReadings_.push_back(reading);
     CompiledPathAccess::ShowArgumentsRead(interp, shownReadings_.back());
   }
 }
@@ -117,9 +117,8 @@ Slot* PlainBody::TextSlotOf(Lexeme& word) { return VariableSlot(word, true); }
 // Classified as the walker classifies it where the loop runs; checked again on each entry.
 Slot* PlainBody::VariableSlot(Lexeme& word, bool text) {
   const int16_t token = CompiledPathAccess::ClassOf(interp_, word);
-  if (token != kTokLocalVar && token != kTokGlobalVar) return nullptr;
   const int16_t type = word.variable.varType;
-  if (text ? type != kString : !IsNumericType(type)) return nullptr;
+  if ((token != kTokLocalVar && token != kTokGlobalVar) || !HasSlotOfKind(type, text)) return nullptr;
   words.words.push_back(GuardedWord{&word, type});
   return &slots.Find(word, type);
 }

@@ -47,6 +47,10 @@ struct Slot {
   bool IsText() const { return type == kString; }
 };
 
+// Whether a variable of this type has a slot of the kind asked for: a number's, or (text) a
+// STRING's.
+inline bool HasSlotOfKind(int16_t type, bool text) { return text ? type == kString : IsNumericType(type); }
+
 class RegionSlots {
  public:
   // The slot of the variable a word names: one per name, as a name names one variable while
@@ -79,15 +83,6 @@ class CallTrace {
   ~CallTrace() = default;
 };
 
-// A call whose arguments are being read, as the walker keeps it for reports: which argument
-// is under way and where the reading of it started.
-struct ArgumentReading {
-  const RoutineRecord* routine;
-  int16_t level;  // the caller's call level
-  int given;
-  int line, pos;
-};
-
 // What a region needs while it runs: the interpreter, the step that may fail next, and the
 // statement count that paces the polling for stop signals and the window.
 class RegionRun {
@@ -111,7 +106,8 @@ class RegionRun {
 
   ScriptInterpreter& interp;
   CallTrace* calls = nullptr;  // the compiled calls under way, when there are any
-  std::vector<ArgumentReading> readings;  // the argument lists being read, innermost last
+  // The argument lists being read, innermost last, in the walker's records (ArgumentsBeingRead).
+  std::vector<CompiledPathAccess::ArgumentsRead> readings;
 
  private:
   void Idle();
@@ -130,6 +126,29 @@ class PlainStatement {
 };
 
 using PlainBlock = std::vector<std::unique_ptr<PlainStatement>>;
+
+// The reading of one call's arguments, kept in the run's records while it lasts, as the walker
+// keeps one for every call with arguments so that a report can name the argument under way.
+class ArgumentsBeingRead {
+ public:
+  ArgumentsBeingRead(RegionRun& run, const RoutineRecord& routine, int16_t level) : run_(run) {
+    run_.readings.push_back({&routine, level, 0, 0, 0, nullptr});
+  }
+  ~ArgumentsBeingRead() { run_.readings.pop_back(); }
+  ArgumentsBeingRead(const ArgumentsBeingRead&) = delete;
+  ArgumentsBeingRead& operator=(const ArgumentsBeingRead&) = delete;
+
+  // Arguments `given` read; the next one (or the end of the list) is looked for at (line, pos).
+  void Reach(int given, int line, int pos) {
+    CompiledPathAccess::ArgumentsRead& reading = run_.readings.back();
+    reading.given = given;
+    reading.startLine = line;
+    reading.startPos = pos;
+  }
+
+ private:
+  RegionRun& run_;
+};
 
 inline void RunBlock(const PlainBlock& block, RegionRun& run) {
   for (const auto& statement : block) statement->Run(run);
@@ -164,11 +183,15 @@ class PlainScope : public VariableSlots {
   // The compiled routines whose plain functions calls in this scope may call; none by default.
   virtual PlainRoutines* Routines() { return nullptr; }
   // Expressions read the long way, with the calls they make (call_expression.cpp), starting
-  // after `before` (or at the reading position line, pos) and ending before `after`; none when they are not made of what a plain
-  // region can do: a numeric value, a condition of one comparison, a text value.
+  // after `before` and ending before `after`; none when they are not made of what a plain
+  // region can do: a numeric value, a text value.
   const ExpressionTree* ValueWithCalls(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
-  const ExpressionTree* ConditionWithCalls(ScriptInterpreter& interp, int line, int pos, Lexeme*& after);
   const ExpressionTree* TextValue(ScriptInterpreter& interp, const Lexeme& before, Lexeme*& after);
+  // The condition of one comparison that starts at the reading position (line, pos), ending
+  // before `after`: by its remembered shape (left in `shape`), or else read the long way with
+  // the calls it makes (no shape then).
+  const ExpressionTree* ConditionAt(ScriptInterpreter& interp, int line, int pos, Lexeme*& after,
+                                    const NumericShape*& shape);
   // The tree of a shape whose words all name variables of this scope, kept here; none when
   // one of them does not.
   const ExpressionTree* TreeOf(ScriptInterpreter& interp, const NumericShape& shape);

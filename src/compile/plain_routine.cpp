@@ -16,20 +16,16 @@ PlainRoutine::PlainRoutine(PlainRoutines& all, const RoutineRecord& routine, std
   for (size_t i = 0; i < params.size(); ++i) arguments[i].type = params[i].paramType;
 }
 
+Slot* PlainRoutine::SlotOf(Lexeme& word) { return VariableSlot(word, false); }
+Slot* PlainRoutine::TextSlotOf(Lexeme& word) { return VariableSlot(word, true); }
+
 // A word names a routine first, then a parameter (the only variables of the routine's own
 // level, as a plain body declares none), then a global variable.
-Slot* PlainRoutine::SlotOf(Lexeme& word) {
+Slot* PlainRoutine::VariableSlot(Lexeme& word, bool text) {
   if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
   for (size_t i = 0; i < params.size(); ++i)
-    if (word.key == params[i].paramName) return &arguments[i];
-  return all_.GlobalSlot(word, false);
-}
-
-Slot* PlainRoutine::TextSlotOf(Lexeme& word) {
-  if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
-  for (const ParamRecord& param : params)
-    if (word.key == param.paramName) return nullptr;
-  return all_.GlobalSlot(word, true);
+    if (word.key == params[i].paramName) return HasSlotOfKind(params[i].paramType, text) ? &arguments[i] : nullptr;
+  return all_.GlobalSlot(word, text);
 }
 
 RegionState& PlainRoutine::State() { return all_.state; }
@@ -123,8 +119,7 @@ PlainRoutine* PlainRoutines::Build(Entry& entry, const RoutineRecord& routine) {
 
 Slot* PlainRoutines::GlobalSlot(Lexeme& word, bool text) {
   VariableTable& variables = interp_.variables;
-  if (!variables.FindVariable(-1, word.key.View())) return nullptr;
-  if (text ? variables.current.varType != kString : !IsNumericType(variables.current.varType)) return nullptr;
+  if (!variables.FindVariable(-1, word.key.View()) || !HasSlotOfKind(variables.current.varType, text)) return nullptr;
   Slot& slot = globals_.Find(word, variables.current.varType);
   return slot.type == variables.current.varType ? &slot : nullptr;
 }

@@ -46,6 +46,8 @@ class PlainRoutine : public PlainScope {
   ErrorSite afterReturn;           // what a fault after a call reports: its closing keyword
 
  private:
+  Slot* VariableSlot(Lexeme& word, bool text);
+
   PlainRoutines& all_;
   ScriptInterpreter* interp_ = nullptr;
 };

@@ -239,14 +239,6 @@ void ScriptInterpreter::AppendTextOfVariable(const VarRef& v, std::string& out) 
   out.push_back((index >= 0 && index <= 255) ? static_cast<char>(bytes[index]) : '\0');
 }
 
-void ScriptInterpreter::AppendTextResult(int16_t type, std::string& out) {
-  switch (type) {
-    case kString: out.append(ResultArea.string.View()); break;
-    case kPChar: out.append(ResultArea.pchar); break;
-    default: out.push_back(ResultArea.ch); break;
-  }
-}
-
 // ---- Boolean ----
 
 bool ScriptInterpreter::EvalBoolean() {

@@ -306,7 +306,6 @@ class ScriptInterpreter {
   void AppendTextPrimary(std::string& out);
   void AppendTextOperand(std::string& out);
   void AppendTextOfVariable(const VarRef& v, std::string& out);
-  void AppendTextResult(int16_t type, std::string& out);
   std::string EvalText(int16_t& next);
   void EvalTextInto(std::string& s, int16_t& next);
   bool EvalOrChain(int16_t& next);
