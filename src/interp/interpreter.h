@@ -240,6 +240,7 @@ class ScriptInterpreter {
 
   // Statements (statements.cpp; SWITCH in switch_statement.cpp).
   void RunStatements(const TokenSet& terminators);
+  bool StatementLoopEnds(int16_t loopDepthAtEntry);
   void RunStatement(int16_t token);
   void RunRoutineStatement();
   void SkipBlock(const SkipSets& sets);
@@ -363,6 +364,8 @@ class ScriptInterpreter {
   VarRef controlVariable_{0, 0, nullptr, {}, ~uint64_t{0}};  // the last FOR control variable found
   bool loadingBody_ = false;    // the loader is inside a routine body
   bool returning_ = false;      // the running routine has ended; statement loops unwind
+  int16_t continuedLoop_ = 0;   // level of the loop a CONTINUE went on with; statement loops
+                                // opened inside its body unwind
   uint32_t statementCount_ = 0;
   StorageList globalStorage_;
   CallStack calls_;

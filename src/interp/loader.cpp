@@ -107,6 +107,7 @@ void ScriptInterpreter::ResetScriptTables() {
   scriptRoutines.Clear();
   loops.Clear();
   LoopDepth = 0;
+  continuedLoop_ = 0;
 }
 
 void ScriptInterpreter::CheckLabel(std::string_view line) {

@@ -16,10 +16,12 @@ bool IsEmptyStatement(int16_t t) {
 }  // namespace
 
 // A statement loop ends at an empty statement in its terminator set (ENDIF, ELSE, ENDCASE),
-// at the end of the text, or when the running routine has ended. The closing keyword a nested
-// IF or SWITCH leaves current does not end the enclosing loop.
+// at the end of the text, when the running routine has ended, or when a CONTINUE went back to
+// the start of a loop that holds it. The closing keyword a nested IF or SWITCH leaves current
+// does not end the enclosing loop.
 void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
   if (StackRunningOut()) RunTimeError(RunTimeFault::kStackOverflow);
+  const int16_t loopDepthAtEntry = LoopDepth;
   for (;;) {
     if (++statementCount_ % kStatementsPerIdle == 0) {
       PollStopSignals();
@@ -28,7 +30,7 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
     if (accelerator_ && !trace_ && !ErrorFlag) {
       Lexeme& first = LexemeHere();
       if (first.statementStarts != kStatementLeftToWalker && accelerator_->RunStatement(first)) {
-        if (returning_ || Token == kTokEnd || Token == kTokError) return;
+        if (StatementLoopEnds(loopDepthAtEntry)) return;
         continue;
       }
     }
@@ -42,8 +44,20 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
     statementStart_ = lastLexeme_;
     if (trace_) [[unlikely]] TraceStatement();
     RunStatement(t);
-    if (returning_ || Token == kTokEnd || Token == kTokError) return;
+    if (StatementLoopEnds(loopDepthAtEntry)) return;
   }
+}
+
+// A CONTINUE taken inside an IF or SWITCH branch of a loop's body has already moved the
+// reading position back to the loop's start (or past its end): every statement loop opened
+// inside that body returns, and the one that ran the loop statement goes on from there. So
+// a loop goes round any number of times in constant room.
+bool ScriptInterpreter::StatementLoopEnds(int16_t loopDepthAtEntry) {
+  if (continuedLoop_ != 0) {
+    if (loopDepthAtEntry >= continuedLoop_) return true;
+    continuedLoop_ = 0;
+  }
+  return returning_ || Token == kTokEnd || Token == kTokError;
 }
 
 void ScriptInterpreter::RunStatement(int16_t t) {
@@ -146,7 +160,7 @@ void ScriptInterpreter::RunIfBranches(bool condition) {
   SkipIf(kTokBegin);
   if (condition) {
     RunStatements(TokenSet{kTokElse, kTokEndif, kTokReturn});
-    if (returning_) return;
+    if (returning_ || continuedLoop_ != 0) return;
     if (Token == kTokElse) SkipBlock(kSkipToEndif);
     return;
   }
@@ -303,6 +317,8 @@ void ScriptInterpreter::RunUntil() {
   --LoopDepth;
 }
 
+// A loop opened by a routine that called this one is gone on with in place, as before: its
+// statement loops belong to the caller, so there is nothing of this routine to unwind.
 void ScriptInterpreter::RunContinue() {
   if (!loops.FindLoop(LoopDepth)) Raise(Error::kUnrecognisedLoop);
   const LoopRecord loop = loops.current;
@@ -316,6 +332,8 @@ void ScriptInterpreter::RunContinue() {
   } else {
     Raise(Error::kUnrecognisedLoop);
   }
+  const int16_t loopDepthAtCall = CurrentFrame ? CurrentFrame->loopDepthAtCall : 0;
+  if (loop.loopLevel > loopDepthAtCall) continuedLoop_ = loop.loopLevel;
 }
 
 // Loop records opened by a routine that ends are dropped with it.

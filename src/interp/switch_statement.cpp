@@ -72,7 +72,7 @@ bool ScriptInterpreter::RunBranches(bool numeric, double selector, const std::st
 
 bool ScriptInterpreter::RunBranch() {
   RunStatements(TokenSet{kTokEndcase});
-  return !(returning_ || Token == kTokEnd || Token == kTokError);
+  return !(returning_ || continuedLoop_ != 0 || Token == kTokEnd || Token == kTokError);
 }
 
 }  // namespace vortan

@@ -1,6 +1,7 @@
 """Inputs far larger than the memory the program may use: a field two thousand million
-characters wide, a script line and an option-file line of 100 MB. The program runs with its
-address space limited well below each of them and must give the same result as always.
+characters wide, a script line and an option-file line of 100 MB, a loop that goes round far
+more often than the stack could nest. The program runs with its address space limited well
+below each of them and must give the same result as always.
 
     memory_bounds_test.py VORTAN_BINARY [--sanitized]
 """
@@ -18,6 +19,38 @@ from process_support import RUN_TIMEOUT, ScratchDirTest, environment  # noqa: E4
 ADDRESS_SPACE_LIMIT = 64 * 1024 * 1024
 HUGE_LINE = 100 * 1000 * 1000
 WIDEST_FIELD = 2147483647
+# Under the limit the program cannot reserve its large stack and runs on an ordinary one;
+# a loop whose rounds each nested a statement loop would use it up long before this.
+CONTINUED_ROUNDS = 300000
+
+# Loops that go round by a CONTINUE taken inside a branch of their body, with the statement
+# that follows the loop.
+CONTINUE_SHAPES = {
+    "if_in_while": """  WHILE n < %(rounds)d
+    n := n + 1
+    IF n > 0 THEN CONTINUE ENDIF
+    WRITELN('not reached')
+  WEND""",
+    "nested_if_in_while": """  WHILE n < %(rounds)d
+    n := n + 1
+    IF n > 0 THEN
+      IF n > 0 THEN CONTINUE ENDIF
+    ENDIF
+    WRITELN('not reached')
+  WEND""",
+    "else_in_for": """  FOR i := 1 TO %(rounds)d
+    n := n + 1
+    IF n < 0 THEN WRITELN('not reached') ELSE CONTINUE ENDIF
+    WRITELN('not reached')
+  ENDFOR""",
+    "case_in_for": """  FOR i := 1 TO %(rounds)d
+    n := n + 1
+    SWITCH 1
+      CASE 1: CONTINUE ENDCASE
+    ENDSWITCH
+    WRITELN('not reached')
+  ENDFOR""",
+}
 
 
 def limit_address_space():
@@ -31,8 +64,10 @@ class MemoryBoundTest(ScratchDirTest):
                           "sanitized program cannot start under an address-space limit")
         super().setUp()
 
-    def run_limited(self, args, stdout=subprocess.PIPE):
-        return subprocess.run([process_support.VORTAN] + args, cwd=self.work, env=environment(),
+    def run_limited(self, args, stdout=subprocess.PIPE, engine="compiled"):
+        env = environment()
+        env["VORTAN_ENGINE"] = engine
+        return subprocess.run([process_support.VORTAN] + args, cwd=self.work, env=env,
                               stdin=subprocess.DEVNULL, stdout=stdout, stderr=subprocess.PIPE,
                               preexec_fn=limit_address_space, timeout=RUN_TIMEOUT)
 
@@ -68,6 +103,18 @@ class MemoryBoundTest(ScratchDirTest):
         self.write("ran.anx", "PROCEDURE main\nWRITELN('ran')\nENDPROC\n")
         proc = self.run_limited(["@options", "ran.anx"])
         self.assertEqual((proc.returncode, proc.stdout), (0, b"Vortan 1.0\n"), proc.stderr)
+
+    def test_loop_continued_from_inside_branches_runs_in_constant_room(self):
+        for engine in ("walker", "eager"):
+            for shape, loop in CONTINUE_SHAPES.items():
+                with self.subTest(engine=engine, shape=shape):
+                    body = loop % {"rounds": CONTINUED_ROUNDS}
+                    self.write("continued.anx", "PROCEDURE main\n  VAR n : LONGINT = 0 ENDVAR\n"
+                               "  VAR i : LONGINT = 0 ENDVAR\n" + body
+                               + "\n  WRITELN(n : 0)\nENDPROC\n")
+                    proc = self.run_limited(["--no-wait", "continued.anx"], engine=engine)
+                    self.assertEqual((proc.returncode, proc.stdout),
+                                     (0, b"%d\n" % CONTINUED_ROUNDS), proc.stderr)
 
 
 if __name__ == "__main__":
