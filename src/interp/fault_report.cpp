@@ -104,23 +104,25 @@ void ScriptInterpreter::AddTokenNotes(Diagnostic& d) {
   if (token->code != kTokUnknown) return;  // a keyword
   const std::string_view key = token->key.View();
   if (routines.FindRoutine(key) || variables.FindVariable(CallLevel, key) || variables.FindVariable(-1, key)) return;
-  if (auto suggestion = SuggestionFor(key)) {
-    d.notes.push_back("did you mean " + *suggestion + "?");
+  const std::vector<std::string> suggestions = SuggestionsFor(key, token == statementStart_);
+  if (!suggestions.empty()) {
+    d.notes.push_back("did you mean " + AlternativesText(suggestions) + "?");
   } else {
     d.notes.push_back("no variable, routine or keyword is named " + Quoted(spelled) + " here");
   }
 }
 
-// The keywords, the routines (the script's and the built-in ones) and the variables that can
-// be seen from where the run stands.
-std::optional<std::string> ScriptInterpreter::SuggestionFor(std::string_view word) {
+// The routines (the script's and the built-in ones) and the variables that can be seen from
+// where the run stands; the keywords too for the first word of a statement, since inside an
+// expression a name was meant (RND is not AND).
+std::vector<std::string> ScriptInterpreter::SuggestionsFor(std::string_view word, bool startsStatement) {
   std::vector<std::string> known;
-  keywords.FullScan([&](const KeywordRecord& r) { known.emplace_back(r.keyword.View()); });
+  if (startsStatement) keywords.FullScan([&](const KeywordRecord& r) { known.emplace_back(r.keyword.View()); });
   routines.FullScan([&](const RoutineRecord& r) { known.emplace_back(r.routineName.View()); });
   variables.FullScan([&](const VariableRecord& r) {
     if (r.scope == -1 || r.scope == CallLevel) known.emplace_back(r.varName.View());
   });
-  return ClosestName(word, known);
+  return NearestNames(word, known);
 }
 
 // A fault while a call's arguments are read: an argument that is missing altogether (the list

@@ -182,7 +182,7 @@ class ScriptInterpreter {
   RunTimeFaultPlace WatchRunTimeFaults();
   Diagnostic DescribeFault(std::string_view message);
   void AddTokenNotes(Diagnostic& diagnostic);
-  std::optional<std::string> SuggestionFor(std::string_view word);
+  std::vector<std::string> SuggestionsFor(std::string_view word, bool startsStatement);
   void AddArgumentNote(Diagnostic& diagnostic);
   void AddCallChain(Diagnostic& diagnostic);
   const Lexeme* TokenBeforeReadingPosition() const;

@@ -1,19 +1,41 @@
 #include "interp/near_names.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
+#include <optional>
 
 #include "interp/interpreter.h"
 
 namespace vortan {
 
 namespace {
-constexpr int kMaxLengthDifference = 2;
-constexpr int kMostEdits = 2;
+constexpr int kMostEdits = 3;
+constexpr size_t kShortestBeginning = 4;
 
 // Two edits turn too many short words into one another (COUNT and ROUND).
 int AllowedEdits(std::string_view word) { return std::clamp(static_cast<int>(word.size()) / 3, 1, kMostEdits); }
+
+// Letters left out are the commonest slip of a hurried typist (WRTLN for WRITELN).
+bool LeavesOutLetters(std::string_view word, std::string_view name) {
+  if (word.size() >= name.size() || name.size() - word.size() > word.size() / 2) return false;
+  size_t at = 0;
+  for (char c : name) {
+    if (at < word.size() && word[at] == c) ++at;
+  }
+  return at == word.size();
+}
+
+bool Begins(std::string_view word, std::string_view name) {
+  return word.size() >= kShortestBeginning && name.size() > word.size() && name.substr(0, word.size()) == word;
+}
+
+// How far name is from word, when it is close enough to be what was meant. Every name of one
+// letter is one edit from any other, so such a word is too short to guess from.
+std::optional<int> Closeness(std::string_view word, std::string_view name) {
+  if (word.size() < 2) return std::nullopt;
+  const int distance = EditDistance(word, name);
+  if (distance <= AllowedEdits(word) || LeavesOutLetters(word, name) || Begins(word, name)) return distance;
+  return std::nullopt;
+}
 }  // namespace
 
 int EditDistance(std::string_view a, std::string_view b) {
@@ -31,27 +53,35 @@ int EditDistance(std::string_view a, std::string_view b) {
   return d[n][m];
 }
 
-std::optional<std::string> ClosestName(std::string_view word, std::span<const std::string> candidates) {
+std::vector<std::string> NearestNames(std::string_view word, std::span<const std::string> candidates) {
   const std::string upperWord = UpperName(word);
-  int best = AllowedEdits(word) + 1;
-  std::optional<std::string> closest;
-  bool tied = false;
+  std::vector<std::string> nearest;
+  std::vector<std::string> nearestUpper;
+  int best = 0;
   for (const std::string& candidate : candidates) {
-    const int lengthDifference = static_cast<int>(candidate.size()) - static_cast<int>(word.size());
-    if (std::abs(lengthDifference) > kMaxLengthDifference) continue;
     const std::string upperCandidate = UpperName(candidate);
-    if (upperCandidate == upperWord) return std::nullopt;  // the word is known after all
-    const int distance = EditDistance(upperWord, upperCandidate);
-    if (distance < best) {
-      best = distance;
-      closest = candidate;
-      tied = false;
-    } else if (distance == best && closest && UpperName(*closest) != upperCandidate) {
-      tied = true;
+    if (upperCandidate == upperWord) return {};  // the word is known after all
+    const std::optional<int> closeness = Closeness(upperWord, upperCandidate);
+    if (!closeness || (!nearest.empty() && *closeness > best)) continue;
+    if (nearest.empty() || *closeness < best) {
+      nearest.clear();
+      nearestUpper.clear();
+      best = *closeness;
     }
+    if (std::find(nearestUpper.begin(), nearestUpper.end(), upperCandidate) != nearestUpper.end()) continue;
+    nearest.push_back(candidate);
+    nearestUpper.push_back(upperCandidate);
   }
-  if (tied) return std::nullopt;
-  return closest;
+  return nearest;
+}
+
+std::string AlternativesText(std::span<const std::string> names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " or " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 }  // namespace vortan

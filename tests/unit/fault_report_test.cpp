@@ -261,19 +261,33 @@ TEST_F(FaultReportTest, TraceShowsEachStatementRun) {
   EXPECT_EQ(quiet.err, "");
 }
 
-TEST(NearNamesTest, SuggestsOnlyOneCloseName) {
-  const std::vector<std::string> known = {"WRITELN", "WRITE", "TOTAL", "ROUND", "load3dObject", "ABC", "ABD"};
+TEST(NearNamesTest, SuggestsTheNearestCloseNames) {
+  const std::vector<std::string> known = {"WRITELN", "WRITE",  "TOTAL", "ROUND", "load3dObject",
+                                          "ABC",     "ABD",    "SQR",   "SQRT",  "rotate3dObject",
+                                          "RANDOM",  "abd",    "ABE",   "N"};
   struct Case {
     const char* word;
-    const char* suggestion;  // empty: none
+    const char* suggestions;  // as listed after "did you mean"; empty: none
   } cases[] = {
-      {"WRITLN", "WRITELN"},      {"WRTIELN", "WRITELN"},          {"totl", "TOTAL"},
-      {"COUNT", ""},              {"LOAD3DOBJCT", "load3dObject"}, {"ABX", ""},
-      {"WRITELN", ""},            {"XYZZY", ""},                   {"WRIT", "WRITE"},
+      {"WRITLN", "WRITELN"},             // a letter left out
+      {"WRTIELN", "WRITELN"},            // two neighbours swapped
+      {"wrtln", "WRITELN"},              // two letters left out of a short word
+      {"totl", "TOTAL"},                 // letter case does not count
+      {"LOAD3DOBJCT", "load3dObject"},   // long names allow more edits
+      {"rotat", "rotate3dObject"},       // the beginning of a name
+      {"WRIT", "WRITE"},                 // the nearest wins over a name it begins
+      {"sqt", "SQR or SQRT"},            // ties are all listed
+      {"ABX", "ABC, ABD or ABE"},        // a tie is listed once whatever the case
+      {"COUNT", ""},                     // two edits are too many for five letters
+      {"rnd", ""},                       // three letters of six left out is too many
+      {"RAN", ""},                       // too short to be taken for a beginning
+      {"WRITELN", ""},                   // known after all
+      {"x", ""},                         // every one-letter name is one edit away
+      {"XYZZY", ""},
   };
   for (const Case& c : cases) {
-    const auto suggestion = ClosestName(c.word, known);
-    EXPECT_EQ(suggestion.value_or(""), c.suggestion) << c.word;
+    const std::vector<std::string> suggestions = NearestNames(c.word, known);
+    EXPECT_EQ(AlternativesText(suggestions), c.suggestions) << c.word;
   }
 }
 
