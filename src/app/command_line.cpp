@@ -80,7 +80,13 @@ std::optional<Ending> ApplyLong(RunOptions& options, const LongOptionText& optio
   return Ending{Outcome::kParameterError, LongOptionProblem(option.name, option.value)};
 }
 
-Ending ShortOption(std::string_view option) { return Ending{HandleOption(option), {}}; }
+// The usage screen alone does not say what was wrong with "-v" or "/x": standard error does.
+Ending ShortOption(std::string_view option) {
+  const Outcome outcome = HandleOption(option);
+  if (outcome != Outcome::kParameterError) return Ending{outcome, {}};
+  return Ending{outcome, "'" + std::string(Cut(option)) +
+                             "' is not an option: options are long, such as --version (--help lists them)"};
+}
 
 // The long option at parameters[at]; one that needs a value and has none written with it
 // takes the next parameter, whatever it looks like, and `at` moves past it.

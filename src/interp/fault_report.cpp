@@ -30,6 +30,15 @@ std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
+// Standard output keeps the messages' letters as scripts' users have always seen them; the
+// report for people spells the one misspelt word right.
+std::string SpelledForPeople(std::string_view message) {
+  constexpr std::string_view kMisspelt = "Opeartor";
+  std::string text(message);
+  if (const size_t at = text.find(kMisspelt); at != std::string::npos) text.replace(at, kMisspelt.size(), "Operator");
+  return text;
+}
+
 // Where the first word of a line starts: the place of the loader's faults.
 int FirstWordColumn(std::string_view line) {
   const size_t first = line.find_first_not_of(" \t");
@@ -40,7 +49,7 @@ int FirstWordColumn(std::string_view line) {
 // Whatever goes wrong while describing must not change how the run ends.
 void ScriptInterpreter::ReportFaultPlace(std::string_view message) {
   try {
-    PrintDiagnostic(DescribeFault(message));
+    PrintDiagnostic(DescribeFault(SpelledForPeople(message)));
   } catch (...) {
   }
 }
