@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -164,6 +165,18 @@ void RunTimeError(RunTimeFault fault) {
     }
   }
   Terminate(number);
+}
+
+// Telling where memory ran out needs memory too: a reserve is given back first.
+void RunNamingOutOfMemory(const std::function<void()>& body) {
+  constexpr std::size_t kReserveForTheReport = std::size_t{1} << 20;
+  auto reserve = std::make_unique<char[]>(kReserveForTheReport);
+  try {
+    body();
+  } catch (const std::bad_alloc&) {
+    reserve.reset();
+    RunTimeError(RunTimeFault::kOutOfMemory);
+  }
 }
 
 int RunCaught(const std::function<void()>& body) {

@@ -82,6 +82,10 @@ void DrainSignalWakes();
 // holds state tied to what broke, and tearing it down could block.
 [[noreturn]] void TerminateFromCallback(int code);
 
+// Runs body; memory running out inside it is run-time error 203, raised while the caller's
+// RunTimeFaultPlace still lives, so that the place of the fault is reported like any other's.
+void RunNamingOutOfMemory(const std::function<void()>& body);
+
 // Runs body with every way of ending mapped to an exit code: ProgramExit, out of memory
 // (run-time error 203) and any other C++ exception (run-time error 217). Runs the exit hooks.
 int RunGuarded(const std::function<void()>& body);

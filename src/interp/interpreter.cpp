@@ -34,6 +34,10 @@ void ScriptInterpreter::Idle() {}
 
 void ScriptInterpreter::RunProcedure(std::string_view name) {
   const RunTimeFaultPlace watch = WatchRunTimeFaults();
+  RunNamingOutOfMemory([&] { RunProcedureBody(name); });
+}
+
+void ScriptInterpreter::RunProcedureBody(std::string_view name) {
   std::string callName(CutName(name));
   if (!routines.FindRoutine(UpperName(callName))) {
     faultHasNoPlace_ = true;  // the script as a whole lacks it

@@ -164,6 +164,9 @@ class ScriptInterpreter {
   virtual void Idle();
 
  private:
+  void RunProcedureBody(std::string_view name);
+  void LoadScript(std::string_view fileName);
+
   // RaiseError through the object's own type, for call sites that must not go on (errors.cpp).
   [[noreturn]] void Raise(Error code, std::string_view extra = {});
 

@@ -46,6 +46,10 @@ bool ReadScriptLine(std::FILE* in, std::string& line) {
 
 void ScriptInterpreter::LoadFile(std::string_view fileName) {
   const RunTimeFaultPlace watch = WatchRunTimeFaults();
+  RunNamingOutOfMemory([&] { LoadScript(fileName); });
+}
+
+void ScriptInterpreter::LoadScript(std::string_view fileName) {
   scriptName_ = fileName;
   faultTokenPos_ = 0;
   faultHasNoPlace_ = false;

@@ -1,7 +1,8 @@
 """Inputs far larger than the memory the program may use: a field two thousand million
 characters wide, a script line and an option-file line of 100 MB, a loop that goes round far
 more often than the stack could nest. The program runs with its address space limited well
-below each of them and must give the same result as always.
+below each of them and must give the same result as always; a script that does need more
+memory than that ends with run-time error 203 and its place.
 
     memory_bounds_test.py VORTAN_BINARY [--sanitized]
 """
@@ -103,6 +104,17 @@ class MemoryBoundTest(ScratchDirTest):
         self.write("ran.anx", "PROCEDURE main\nWRITELN('ran')\nENDPROC\n")
         proc = self.run_limited(["@options", "ran.anx"])
         self.assertEqual((proc.returncode, proc.stdout), (0, b"Vortan 1.0\n"), proc.stderr)
+
+    def test_memory_running_out_names_its_place(self):
+        # Every statement run is remembered in its read form, so a long enough script runs
+        # out of the limited memory; the report says where, as for every run-time error.
+        statement = "  x := (x + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12) % 1000\n"
+        self.write("big.anx", "PROCEDURE main\n  VAR x : LONGINT = 0 ENDVAR\n"
+                   + statement * 16000 + "  WRITELN(x : 0)\nENDPROC\n")
+        proc = self.run_limited(["--no-wait", "--no-warnings", "big.anx"])
+        self.assertEqual((proc.returncode, proc.stdout), (203, b"Runtime error 203\n"),
+                         proc.stderr)
+        self.assertRegex(proc.stderr, rb"^big\.anx:\d+:3: error: run-time error 203: ")
 
     def test_loop_continued_from_inside_branches_runs_in_constant_room(self):
         for engine in ("walker", "eager"):
