@@ -22,6 +22,7 @@
 #include "app/usage.h"
 #include "app/watch.h"
 #include "base/exit.h"
+#include "base/printable.h"
 #include "base/script_files.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
@@ -57,7 +58,7 @@ void StartModules(const GraphicsSettings& graphics) {
 CommandLine ExamineCommandLine(const std::vector<std::string>& parameters) {
   CommandLine commandLine = ReadCommandLine(parameters);
   if (!commandLine.complaint.empty()) {
-    std::fprintf(stderr, "vortan: %s\n", commandLine.complaint.c_str());
+    std::fprintf(stderr, "vortan: %s\n", Printable(commandLine.complaint).c_str());
   }
   switch (commandLine.outcome) {
     case CommandLine::Outcome::kRunScript:
@@ -92,7 +93,7 @@ void StartSandbox(const CommandLine& commandLine) {
   std::unique_ptr<Sandbox> sandbox = Sandbox::Open(directory, error);
   if (sandbox == nullptr) {
     std::fprintf(stderr, "vortan: --sandbox: cannot use %s %s: %s\n",
-                 scriptFolder ? "the script's folder" : "directory", directory.c_str(),
+                 scriptFolder ? "the script's folder" : "directory", Printable(directory).c_str(),
                  std::strerror(error));
     ShowUsage(true);
   }
@@ -100,7 +101,8 @@ void StartSandbox(const CommandLine& commandLine) {
 }
 
 void ReportWriteFailure(const std::string& fileName, const std::string& reason) {
-  std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+  std::fprintf(stderr, "vortan: cannot write %s: %s\n", Printable(fileName).c_str(),
+               Printable(reason).c_str());
 }
 
 // A picture written onto the script would destroy it, whether the name is the script's own,

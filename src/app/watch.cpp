@@ -13,6 +13,7 @@
 #include "base/console_keys.h"
 #include "base/diagnostic.h"
 #include "base/exit.h"
+#include "base/printable.h"
 #include "base/script_files.h"
 #include "base/textfile.h"
 #include "builtins/libraries.h"
@@ -51,7 +52,8 @@ class StartDirectory {
 };
 
 void ReportWriteFailure(const std::string& fileName, const std::string& reason) {
-  std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+  std::fprintf(stderr, "vortan: cannot write %s: %s\n", Printable(fileName).c_str(),
+               Printable(reason).c_str());
 }
 
 WriteFailure FailureOf(const std::string& fileName) {

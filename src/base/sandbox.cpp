@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/printable.h"
+
 namespace vortan {
 
 namespace {
@@ -53,24 +55,6 @@ std::string ReasonText(Refusal why, const std::string& root) {
       break;
   }
   return "outside " + root;
-}
-
-// The name as it goes into the report: a control character becomes \xNN, so that a script
-// cannot make its name look like more lines or other messages.
-std::string Printable(const std::string& name) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code != 0x7f) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[code >> 4];
-      shown += kHex[code & 0xf];
-    }
-  }
-  return shown;
 }
 
 // The open(2) flags of an fopen mode: reading, writing from empty, or updating in place.
