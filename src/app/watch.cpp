@@ -90,7 +90,7 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
   const RunOptions& options = *watched.options;
   std::unique_ptr<ScreenRecording> recording;
   if (!options.recordFile.empty()) {
-    recording = std::make_unique<ScreenRecording>(options.recordFile, options.graphics.fps,
+    recording = std::make_unique<ScreenRecording>(options.recordPath, options.graphics.fps,
                                                   FailureOf(options.recordFile));
   }
   ObserveObjectLoads([&files](const std::string& path) { files.Add(path); });
@@ -113,7 +113,7 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
   const int afterwards = RunCaught([&recording, &options, keep] {
     if (recording) recording->Finish(keep);
     if (keep && !options.snapshotFile.empty()) {
-      WriteSnapshot(options.snapshotFile, FailureOf(options.snapshotFile));
+      WriteSnapshot(options.snapshotPath, FailureOf(options.snapshotFile));
     }
     // Whoever sees the run's last words on the console finds its files and pictures complete.
     TextFile::CloseAll();
