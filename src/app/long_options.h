@@ -21,8 +21,12 @@ inline constexpr int kLargestFps = 1000;
 // What the long options set for a run.
 struct RunOptions {
   GraphicsSettings graphics;
-  std::string snapshotFile;  // empty: no snapshot
-  std::string recordFile;    // empty: no recording
+  std::string snapshotFile;  // empty: no snapshot; as given, for messages
+  std::string recordFile;    // empty: no recording; as given, for messages
+  // Where they are written: a relative name made absolute from the directory the program
+  // started in (AnchorPictureFiles), so that a script's chdir does not move the pictures.
+  std::string snapshotPath;
+  std::string recordPath;
   bool waitForKey = true;
   bool warnings = true;           // what a check finds in the script, on standard error first
   bool traceStatements = false;   // each statement run is shown on standard error

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -17,11 +18,13 @@
 #include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
+#include "app/picture_files.h"
 #include "app/run_keys.h"
 #include "app/same_file.h"
 #include "app/usage.h"
 #include "app/watch.h"
 #include "base/exit.h"
+#include "base/printable.h"
 #include "base/script_files.h"
 #include "base/stack_room.h"
 #include "base/textfile.h"
@@ -57,7 +60,7 @@ void StartModules(const GraphicsSettings& graphics) {
 CommandLine ExamineCommandLine(const std::vector<std::string>& parameters) {
   CommandLine commandLine = ReadCommandLine(parameters);
   if (!commandLine.complaint.empty()) {
-    std::fprintf(stderr, "vortan: %s\n", commandLine.complaint.c_str());
+    std::fprintf(stderr, "vortan: %s\n", Printable(commandLine.complaint).c_str());
   }
   switch (commandLine.outcome) {
     case CommandLine::Outcome::kRunScript:
@@ -92,7 +95,7 @@ void StartSandbox(const CommandLine& commandLine) {
   std::unique_ptr<Sandbox> sandbox = Sandbox::Open(directory, error);
   if (sandbox == nullptr) {
     std::fprintf(stderr, "vortan: --sandbox: cannot use %s %s: %s\n",
-                 scriptFolder ? "the script's folder" : "directory", directory.c_str(),
+                 scriptFolder ? "the script's folder" : "directory", Printable(directory).c_str(),
                  std::strerror(error));
     ShowUsage(true);
   }
@@ -100,7 +103,8 @@ void StartSandbox(const CommandLine& commandLine) {
 }
 
 void ReportWriteFailure(const std::string& fileName, const std::string& reason) {
-  std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+  std::fprintf(stderr, "vortan: cannot write %s: %s\n", Printable(fileName).c_str(),
+               Printable(reason).c_str());
 }
 
 // A picture written onto the script would destroy it, whether the name is the script's own,
@@ -150,10 +154,10 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
   };
   const auto wanted = [&scriptLoaded] { return scriptLoaded; };
   if (!options.snapshotFile.empty()) {
-    SnapshotAtExit(options.snapshotFile, wanted, failureOf(options.snapshotFile));
+    SnapshotAtExit(options.snapshotPath, wanted, failureOf(options.snapshotFile));
   }
   if (!options.recordFile.empty()) {
-    RecordScreen(options.recordFile, options.graphics.fps, wanted, failureOf(options.recordFile));
+    RecordScreen(options.recordPath, options.graphics.fps, wanted, failureOf(options.recordFile));
   }
 }
 
@@ -192,18 +196,22 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
 // they change the settings graphics starts again with the new ones.
 int RunProgram(int argc, char** argv) {
   NoteStackOfThisThread();
+  timespec startedAt{};
+  clock_gettime(CLOCK_REALTIME, &startedAt);  // the clock that files are stamped by
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;
-  const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded] {
+  const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded, &startedAt] {
     const GraphicsSettings startSettings = PrescanGraphicsSettings(parameters);
     StartModules(startSettings);
-    const CommandLine commandLine = ExamineCommandLine(parameters);
+    CommandLine commandLine = ExamineCommandLine(parameters);
     const RunOptions& options = commandLine.options;
     RefusePicturesOverScript(options, commandLine.fileName);
     RefuseMisnamedPicture(options.snapshotFile, ".png");
     RefuseMisnamedPicture(options.recordFile, ".gif");
+    AnchorPictureFiles(commandLine.options);
+    RemoveLeftoverPictures(options, startedAt);
     SetScriptTitle(commandLine.fileName);
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);

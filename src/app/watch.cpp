@@ -13,6 +13,7 @@
 #include "base/console_keys.h"
 #include "base/diagnostic.h"
 #include "base/exit.h"
+#include "base/printable.h"
 #include "base/script_files.h"
 #include "base/textfile.h"
 #include "builtins/libraries.h"
@@ -51,7 +52,8 @@ class StartDirectory {
 };
 
 void ReportWriteFailure(const std::string& fileName, const std::string& reason) {
-  std::fprintf(stderr, "vortan: cannot write %s: %s\n", fileName.c_str(), reason.c_str());
+  std::fprintf(stderr, "vortan: cannot write %s: %s\n", Printable(fileName).c_str(),
+               Printable(reason).c_str());
 }
 
 WriteFailure FailureOf(const std::string& fileName) {
@@ -88,7 +90,7 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
   const RunOptions& options = *watched.options;
   std::unique_ptr<ScreenRecording> recording;
   if (!options.recordFile.empty()) {
-    recording = std::make_unique<ScreenRecording>(options.recordFile, options.graphics.fps,
+    recording = std::make_unique<ScreenRecording>(options.recordPath, options.graphics.fps,
                                                   FailureOf(options.recordFile));
   }
   ObserveObjectLoads([&files](const std::string& path) { files.Add(path); });
@@ -111,7 +113,7 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
   const int afterwards = RunCaught([&recording, &options, keep] {
     if (recording) recording->Finish(keep);
     if (keep && !options.snapshotFile.empty()) {
-      WriteSnapshot(options.snapshotFile, FailureOf(options.snapshotFile));
+      WriteSnapshot(options.snapshotPath, FailureOf(options.snapshotFile));
     }
     // Whoever sees the run's last words on the console finds its files and pictures complete.
     TextFile::CloseAll();

@@ -22,6 +22,9 @@ enum class Refusal {
   kAbsolute,  // an absolute name
   kOutside,   // ".." or a symbolic link leads out of the root
   kSymlink,   // a symbolic link, which the walk never follows
+  // A device, a FIFO or a socket: the sandbox opens regular files only (a name inside the
+  // root may still stand for a device, which the name alone does not show).
+  kNotRegularFile,
 };
 
 // An owned file descriptor, closed when it goes.

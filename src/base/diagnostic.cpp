@@ -1,6 +1,10 @@
 #include "base/diagnostic.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+
+#include "base/printable.h"
 
 namespace vortan {
 
@@ -15,30 +19,37 @@ const char* SeverityWord(Severity severity) {
 }
 
 std::string Place(const Diagnostic& d) {
-  std::string place = d.file;
+  std::string place = Printable(d.file);
   if (d.line > 0) place += ":" + std::to_string(d.line);
   if (d.line > 0 && d.column > 0) place += ":" + std::to_string(d.column);
   return place;
 }
 
-// Tabs stay tabs under the caret, so that it stands under the place however wide they show.
+// The source line as shown: tabs stay tabs, other control characters are escaped.
+std::string ShownLine(std::string_view source) { return Printable(source, Tabs::kKept); }
+
+// The caret stands under the place however the line shows: under a tab there is a tab, under
+// an escaped character as many blanks as it takes.
 std::string CaretLine(const std::string& source, int column) {
-  std::string caret;
-  for (int i = 1; i < column && static_cast<size_t>(i - 1) < source.size(); ++i)
-    caret += source[static_cast<size_t>(i - 1)] == '\t' ? '\t' : ' ';
-  while (static_cast<int>(caret.size()) < column - 1) caret += ' ';
+  const size_t before = static_cast<size_t>(column - 1);
+  std::string caret = ShownLine(std::string_view(source).substr(0, std::min(before, source.size())));
+  for (char& c : caret) {
+    if (c != '\t') c = ' ';
+  }
+  if (before > source.size()) caret.append(before - source.size(), ' ');
   return caret + "^";
 }
 
 }  // namespace
 
 std::string FormatDiagnostic(const Diagnostic& d) {
-  std::string text = Place(d) + ": " + SeverityWord(d.severity) + ": " + d.message + "\n";
+  std::string text =
+      Place(d) + ": " + SeverityWord(d.severity) + ": " + Printable(d.message) + "\n";
   if (!d.sourceLine.empty()) {
-    text += "    " + d.sourceLine + "\n";
+    text += "    " + ShownLine(d.sourceLine) + "\n";
     if (d.column > 0) text += "    " + CaretLine(d.sourceLine, d.column) + "\n";
   }
-  for (const std::string& note : d.notes) text += "    " + note + "\n";
+  for (const std::string& note : d.notes) text += "    " + Printable(note) + "\n";
   return text;
 }
 

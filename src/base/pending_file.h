@@ -1,8 +1,10 @@
 // A file written under a temporary name beside its target and renamed onto the target only
 // once it is complete, so that the target holds either its old content or the whole new
-// file, never a part of it.
+// file, never a part of it. A run that is killed leaves its temporary file behind; the next
+// run for the same target removes it (RemoveLeftovers).
 #pragma once
 
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +35,12 @@ class PendingFile {
   void Discard();
 
   const std::string& Error() const { return error_; }
+
+  // Removes what a run that was killed left of a file pending for this target: files of the
+  // temporary names Open gives (".NAME.XXXXXX" beside the target), the run's own, last
+  // changed before startedAt, and not held by a run still writing them (an open pending
+  // file holds a lock on its temporary file). Nothing else is touched.
+  static void RemoveLeftovers(const std::string& target, const timespec& startedAt);
 
  private:
   bool Fail(int errorNumber);

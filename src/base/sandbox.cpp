@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/printable.h"
+
 namespace vortan {
 
 namespace {
@@ -19,6 +21,10 @@ namespace {
 constexpr mode_t kNewDirectoryMode = 0777;  // less the umask, as mkdir(2) gives it
 constexpr int kDirectoryLookup = O_PATH | O_DIRECTORY;
 constexpr int kRefusedError = EACCES;
+// Opening a FIFO or a device must neither wait nor make a terminal the controlling one.
+constexpr int kWithoutWaiting = O_NONBLOCK | O_NOCTTY;
+// What UnfitFile says of a device, a FIFO or a socket: no error code of the system.
+constexpr int kNotRegular = -1;
 
 const char* OperationName(SandboxOperation operation) {
   switch (operation) {
@@ -48,29 +54,13 @@ std::string ReasonText(Refusal why, const std::string& root) {
       return "absolute path; only relative names are allowed inside " + root;
     case Refusal::kSymlink:
       return "symbolic link, not followed inside " + root;
+    case Refusal::kNotRegularFile:
+      return "not a regular file inside " + root;
     case Refusal::kOutside:
     case Refusal::kNone:
       break;
   }
   return "outside " + root;
-}
-
-// The name as it goes into the report: a control character becomes \xNN, so that a script
-// cannot make its name look like more lines or other messages.
-std::string Printable(const std::string& name) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string shown;
-  for (const char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code != 0x7f) {
-      shown += c;
-    } else {
-      shown += "\\x";
-      shown += kHex[code >> 4];
-      shown += kHex[code & 0xf];
-    }
-  }
-  return shown;
 }
 
 // The open(2) flags of an fopen mode: reading, writing from empty, or updating in place.
@@ -91,6 +81,25 @@ std::optional<std::string> KernelPathOf(int fd) {
   const ssize_t length = readlink(link.c_str(), buffer, sizeof buffer);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::nullopt;
   return std::string(buffer, static_cast<size_t>(length));
+}
+
+// 0 for a regular file; EISDIR for a directory, kNotRegular for a device, a FIFO or a
+// socket, or the system's error code when the file cannot be looked at.
+int UnfitFile(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return errno;
+  if (S_ISREG(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : kNotRegular;
+}
+
+// The opened regular file as a stream that reads and writes as usual (blocking again); the
+// stream owns the descriptor. nullptr with errno set on failure.
+std::FILE* StreamOf(FileDescriptor& file, const char* fopen_mode) {
+  const int flags = fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+  std::FILE* stream = fdopen(file.Get(), fopen_mode);
+  if (stream != nullptr) file.Release();
+  return stream;
 }
 
 bool SameFile(int a, int b) {
@@ -218,24 +227,46 @@ std::optional<std::string> Sandbox::PlaceOf(int dir_fd, const std::string& joine
   return std::nullopt;
 }
 
+// Only a regular file is opened for the script. The name is looked at first without opening
+// what it stands for (opening a device may act on it; opening a FIFO waits for its other
+// end), then opened without waiting and without taking a terminal, and what was opened is
+// checked again, so that a file put in the name's place in between is not handed out either.
 std::FILE* Sandbox::OpenFile(const std::string& name, const char* fopen_mode,
                              SandboxOperation operation) {
   if (name.empty()) {
     errno = ENOENT;
     return nullptr;
   }
-  BeneathOpen file = OpenJoined(name, OpenFlagsOf(fopen_mode));
-  if (file.refusal != Refusal::kNone) {
-    errno = Refuse(operation, name, file.refusal);
-    return nullptr;
+  const BeneathOpen looked = OpenJoined(name, O_PATH);
+  if (looked.refusal != Refusal::kNone) return Refused(operation, name, looked.refusal);
+  if (looked.fd.IsOpen()) {
+    if (const int unfit = UnfitFile(looked.fd.Get())) return FailedOrRefused(operation, name, unfit);
   }
+  BeneathOpen file = OpenJoined(name, OpenFlagsOf(fopen_mode) | kWithoutWaiting);
+  if (file.refusal != Refusal::kNone) return Refused(operation, name, file.refusal);
   if (!file.fd.IsOpen()) {
     errno = file.error;
     return nullptr;
   }
-  std::FILE* stream = fdopen(file.fd.Get(), fopen_mode);
-  if (stream != nullptr) file.fd.Release();  // the stream owns it now
-  return stream;
+  if (const int unfit = UnfitFile(file.fd.Get())) return FailedOrRefused(operation, name, unfit);
+  return StreamOf(file.fd, fopen_mode);
+}
+
+std::FILE* Sandbox::Refused(SandboxOperation operation, const std::string& name,
+                            Refusal why) const {
+  errno = Refuse(operation, name, why);
+  return nullptr;
+}
+
+// A directory is an ordinary failure, as it is for open(2) when writing; anything else that
+// is no regular file is refused.
+std::FILE* Sandbox::FailedOrRefused(SandboxOperation operation, const std::string& name,
+                                    int unfit) const {
+  if (unfit != kNotRegular) {
+    errno = unfit;
+    return nullptr;
+  }
+  return Refused(operation, name, Refusal::kNotRegularFile);
 }
 
 int Sandbox::ChangeDirectory(const std::string& path) {

@@ -2,7 +2,9 @@
 // are taken from the script's own current directory inside the root, and an absolute name,
 // ".." past the root or a symbolic link leading out is refused with one line on standard
 // error ("vortan: sandbox: refused rewrite of '../x': outside /root"). A refusal looks to the
-// script like a failure for lack of permission (EACCES).
+// script like a failure for lack of permission (EACCES). Only regular files are opened: a
+// device node or a FIFO inside the root is refused as well. A hard link inside the root to a
+// file outside looks like any file of the root and is opened; only who made it can tell.
 #pragma once
 
 #include <cstdio>
@@ -35,7 +37,8 @@ class Sandbox {
                                        std::optional<BeneathMethod> method = std::nullopt);
 
   // A stream as fopen gives it, for the modes "r", "w" and "r+" (with or without "b");
-  // nullptr with errno set when the open fails or is refused.
+  // nullptr with errno set when the open fails or is refused. Only regular files are
+  // opened: a device, a FIFO or a socket is refused, a directory fails with EISDIR.
   std::FILE* OpenFile(const std::string& name, const char* fopen_mode, SandboxOperation operation);
 
   // Each returns 0 or the system's error code (EACCES when refused). They act on the
@@ -61,6 +64,9 @@ class Sandbox {
   std::string Joined(const std::string& name) const;
   BeneathOpen OpenJoined(const std::string& name, int flags) const;
   int Refuse(SandboxOperation operation, const std::string& name, Refusal why) const;
+  std::FILE* Refused(SandboxOperation operation, const std::string& name, Refusal why) const;
+  std::FILE* FailedOrRefused(SandboxOperation operation, const std::string& name,
+                             int unfit) const;
   std::optional<std::string> RelativeToRoot(const std::string& real_path) const;
   std::optional<std::string> PlaceOf(int dir_fd, const std::string& joined) const;
   bool Reaches(const std::string& relative, int dir_fd) const;

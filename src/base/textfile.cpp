@@ -12,6 +12,7 @@
 
 #include "base/decimal_text.h"
 #include "base/exit.h"
+#include "base/printable.h"
 #include "base/script_files.h"
 #include "base/console_keys.h"
 #include "base/waits.h"
@@ -81,7 +82,7 @@ void TellConsoleHeldBack() {
   if (pending_told) return;
   pending_told = true;
   const std::string file =
-      pending_file_name.empty() ? std::string("the console") : "'" + pending_file_name + "'";
+      pending_file_name.empty() ? std::string("the console") : "'" + Printable(pending_file_name) + "'";
   std::fprintf(stderr,
                "vortan: I/O error %d (%s) on %s: console output is dropped until a file is "
                "next reset, rewritten, appended or closed\n",

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/printable.h"
 #include "compile/compiled_path.h"
 
 namespace vortan {
@@ -20,7 +21,8 @@ EngineMode EngineModeFromEnvironment() {
   const char* value = std::getenv("VORTAN_ENGINE");
   if (!value || !*value) return EngineMode::kCompiled;
   if (auto mode = EngineModeNamed(value)) return *mode;
-  std::fprintf(stderr, "vortan: VORTAN_ENGINE=%s is none of walker, compiled, eager, stress: the walker runs\n", value);
+  std::fprintf(stderr, "vortan: VORTAN_ENGINE=%s is none of walker, compiled, eager, stress: the walker runs\n",
+               Printable(value).c_str());
   return EngineMode::kWalker;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/printable.h"
 #include "interp/interpreter.h"
 #include "interp/near_names.h"
 
@@ -191,7 +192,8 @@ void ScriptInterpreter::AddCallChain(Diagnostic& d) {
 }
 
 void ScriptInterpreter::TraceStatement() {
-  const std::string text = scriptName_ + ":" + std::to_string(LineNo) + ": " + std::string(LineText) + "\n";
+  const std::string text = Printable(scriptName_) + ":" + std::to_string(LineNo) + ": " +
+                           Printable(LineText, Tabs::kKept) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "base/exit.h"
+#include "base/printable.h"
 
 namespace vortan::m3d {
 
 void Fail(const std::string& message) {
   // Whatever was already printed comes before the message, as it happened.
   std::fflush(stdout);
-  std::fprintf(stderr, "m3d: %s\n", message.c_str());
+  std::fprintf(stderr, "m3d: %s\n", Printable(message).c_str());
   Terminate(kFailureExitCode);
 }
 

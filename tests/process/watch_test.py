@@ -146,7 +146,8 @@ ENDPROC
 
     def test_every_run_starts_afresh(self):
         # The same random number, a chdir that works again from where the program started,
-        # and the file the last run left open complete before the next run begins.
+        # and the file the last run left open complete before the next run begins. The
+        # pictures go where the program started, however far the script moved.
         self.write("s.anx", """PROCEDURE main
   VAR f : TEXT = 'left_open.txt' ENDVAR
   WRITELN('random ', random(1000) : 1, ', chdir ', chdir('sub') : 1)
@@ -155,7 +156,7 @@ ENDPROC
 ENDPROC
 """)
         os.mkdir(self.path("sub"))
-        proc = self.start_watching("s.anx")
+        proc = self.start_watching("s.anx", ["--snapshot", "shot.png", "--record", "film.gif"])
         once = "random 0, chdir 0\n"
         self.wait_for_output(proc, once)
         with open(self.path("sub/left_open.txt")) as f:
@@ -164,6 +165,10 @@ ENDPROC
         self.wait_for_output(proc, once + once)
         proc.send_signal(signal.SIGINT)
         self.assertEqual(self.wait_for_end(proc), 130)
+        self.assertEqual(proc.stderr.read(), b"")
+        self.assertEqual(sorted(os.listdir(self.path("sub"))), ["left_open.txt"])
+        self.assertTrue(self.picture("shot.png").startswith(b"\x89PNG"))
+        self.assertTrue(self.picture("film.gif").startswith(b"GIF89a"))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ portably):
     work/box/       the sandbox and the script's folder: CUBE.M3D, sub/data.txt and links
                     out_dir -> ../outside, out_file -> ../outside/secret.txt,
                     out_new -> ../outside/new.txt (dangling), out_cube -> ../outside/CUBE.M3D,
-                    in_dir -> sub
+                    in_dir -> sub, pipe (a FIFO), and as root null (a device node like
+                    /dev/null), as an archive unpacked by root can hold them
 
 The script is box/case.anx, run from work/ (outside the box) unless a case says otherwise.
 In scripts, arguments and expected texts, {root} is the box's real path and {outside} the
@@ -19,6 +20,7 @@ outside folder's. Standard output and standard error are compared exactly.
 """
 import os
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -50,6 +52,7 @@ ENDPROC
 """
 
 REFUSED = "vortan: sandbox: refused %s of '%s': outside {root}\n"
+NOT_REGULAR = "vortan: sandbox: refused %s of '%s': not a regular file inside {root}\n"
 REFUSED_ABSOLUTE = ("vortan: sandbox: refused %s of '%s': absolute path; only relative names"
                     " are allowed inside {root}\n")
 SANDBOX = ["--headless", "--no-wait", "--sandbox", "box/case.anx"]
@@ -66,6 +69,7 @@ class Case:
     cwd: str = ""  # relative to work/
     # files that must exist afterwards (relative to work/) with this content; None: a folder
     made: dict = field(default_factory=dict)
+    root_only: bool = False  # the tree holds a device node only for root
 
 
 def refused(operation, name):
@@ -155,6 +159,22 @@ CASES = [
          "reset 0\nreset 5\n",
          refused("reset", "../outside/secret.txt"),
          args=["--headless", "--no-wait", "@options.txt", "box/case.anx"]),
+    # A FIFO would keep the open waiting for its other end: it is refused before it is opened.
+    Case("a FIFO inside the box is no file to open",
+         "  assign(f, 'pipe')\n  say('reset', reset(f))\n  say('rewrite', rewrite(f))\n"
+         "  say('append', append(f))\n  load('p', 'pipe')\n  WRITELN('went on')",
+         "reset 5\nrewrite 5\nappend 5\nload pipe false\nwent on\n",
+         NOT_REGULAR % ("reset", "pipe") + NOT_REGULAR % ("rewrite", "pipe")
+         + NOT_REGULAR % ("append", "pipe") + NOT_REGULAR % ("load3dObject", "pipe")),
+    Case("a device node inside the box is no file to open",
+         "  assign(f, 'null')\n  say('reset', reset(f))\n  say('rewrite', rewrite(f))\n"
+         "  assign(f, 'sub/../null')\n  say('append', append(f))",
+         "reset 5\nrewrite 5\nappend 5\n",
+         NOT_REGULAR % ("reset", "null") + NOT_REGULAR % ("rewrite", "null")
+         + NOT_REGULAR % ("append", "sub/../null"), root_only=True),
+    Case("a directory is no file either, but an ordinary failure",
+         "  assign(f, 'sub')\n  say('reset', reset(f))\n  say('rewrite', rewrite(f))",
+         "reset 5\nrewrite 5\n"),
     Case("without --sandbox the same names reach outside",
          "  assign(f, 'box/out_file')\n  say('reset', reset(f))\n"
          "  say('chdir', chdir('box/out_dir'))",
@@ -190,6 +210,9 @@ def build_tree(work):
                          ("out_new", "../outside/new.txt"), ("out_cube", "../outside/CUBE.M3D"),
                          ("in_dir", "sub")]:
         os.symlink(target, os.path.join(box, link))
+    os.mkfifo(os.path.join(box, "pipe"))
+    if os.geteuid() == 0:
+        os.mknod(os.path.join(box, "null"), stat.S_IFCHR | 0o666, os.makedev(1, 3))
     return {"root": os.path.realpath(box), "outside": os.path.realpath(outside)}
 
 
@@ -253,7 +276,10 @@ def check_case(binary, case):
             "{outside}", places["outside"])
         write(os.path.join(work, "box", "case.anx"), fill(SCRIPT % case.body))
         outside_before = listing(os.path.join(work, "outside"))
-        proc = run(binary, case.args, os.path.join(work, case.cwd))
+        try:
+            proc = run(binary, case.args, os.path.join(work, case.cwd))
+        except subprocess.TimeoutExpired:
+            return ["no end within %d seconds\n" % TIMEOUT_SECONDS]
         problems = []
         if proc.returncode != case.code:
             problems.append("exit code %d, expected %d\n" % (proc.returncode, case.code))
@@ -293,6 +319,9 @@ def main(argv):
     binary = os.path.abspath(argv[1])
     failed = 0
     for case in CASES:
+        if case.root_only and os.geteuid() != 0:
+            sys.stdout.write("SKIP %s: a device node needs root to make\n" % case.name)
+            continue
         failed += report(case.name, check_case(binary, case))
     for args, err in OPTION_ERRORS:
         failed += report(" ".join(args), check_option_error(binary, args, err))

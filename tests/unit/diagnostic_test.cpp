@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vortan {
 namespace {
 
@@ -29,6 +31,35 @@ TEST(Diagnostic, WithoutAPlaceInTheFile) {
   EXPECT_EQ(FormatDiagnostic(d), "missing.anx: warning: cannot be read\n");
   d.line = 4;
   EXPECT_EQ(FormatDiagnostic(d), "missing.anx:4: warning: cannot be read\n");
+}
+
+// A script's text reaches the terminal of whoever checks or runs it: its control characters
+// are shown, never sent, and the caret still stands under the place.
+TEST(Diagnostic, ControlCharactersAreShownEscaped) {
+  Diagnostic d;
+  d.file = "a\x1b[2J.anx";
+  d.line = 2;
+  d.message = "'\x1b]0;t\a' is declared nowhere";
+  d.notes = {"the word read was '\r'"};
+  struct Case {
+    const char* line;
+    int column;
+    const char* shown;  // the quoted line and its caret
+  } cases[] = {
+      {"\tx := '\x1b[31m'; WRTELN", 16, "    \tx := '\\x1b[31m'; WRTELN\n    \t                 ^\n"},
+      {"a\x7f\x01" "b", 4, "    a\\x7f\\x01b\n             ^\n"},
+      {"\xc2\x9b" "2J x", 3, "    \\xc2\\x9b2J x\n            ^\n"},  // CSI as UTF-8 encodes it
+      {"\xc3\xa9t\xc3\xa9", 3, "    \xc3\xa9t\xc3\xa9\n      ^\n"},  // other UTF-8 stays
+      {"\x1b", 3, "    \\x1b\n         ^\n"},                              // past the line's end
+  };
+  for (const Case& c : cases) {
+    d.sourceLine = c.line;
+    d.column = c.column;
+    EXPECT_EQ(FormatDiagnostic(d), std::string("a\\x1b[2J.anx:2:") + std::to_string(c.column) +
+                                       ": error: '\\x1b]0;t\\x07' is declared nowhere\n" +
+                                       c.shown + "    the word read was '\\x0d'\n")
+        << c.line;
+  }
 }
 
 }  // namespace

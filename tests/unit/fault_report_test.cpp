@@ -261,6 +261,29 @@ TEST_F(FaultReportTest, TraceShowsEachStatementRun) {
   EXPECT_EQ(quiet.err, "");
 }
 
+// A script someone sent may hide terminal escape sequences in its lines: every report on
+// standard error shows them escaped, while standard output keeps its two report lines.
+TEST_F(FaultReportTest, ControlCharactersOfTheScriptReachStandardErrorEscaped) {
+  Write("esc.anx",
+        "PROCEDURE main\n"
+        "  WRITELN('\x1b]0;owned\a\x1b[2J')\n"
+        "  WRTELN('x') { \x1b[8m }\n"
+        "ENDPROC\n");
+  const RunResult result = Run({"--headless", "--no-wait", "--trace", "esc"});
+  EXPECT_EQ(result.code, 100);
+  EXPECT_EQ(result.out,
+            "\x1b]0;owned\a\x1b[2J\n"
+            "\nInterpreter Error on line 3 offset 9\nError recieved : Syntax Error or Illegal statement.\n");
+  const std::string line3 = "      WRTELN('x') { \\x1b[8m }\n";
+  EXPECT_EQ(result.err,
+            "esc.anx:3:3: warning: 'WRTELN' is declared nowhere\n" + line3 + "      ^\n"
+            "esc.anx:2:   WRITELN('\\x1b]0;owned\\x07\\x1b[2J')\n"
+            "esc.anx:3:   WRTELN('x') { \\x1b[8m }\n"
+            "esc.anx:3:3: error: Syntax Error or Illegal statement.\n" + line3 + "      ^\n"
+            "    the word read was 'WRTELN'\n"
+            "    did you mean WRITELN?\n");
+}
+
 TEST(NearNamesTest, SuggestsTheNearestCloseNames) {
   const std::vector<std::string> known = {"WRITELN", "WRITE",  "TOTAL", "ROUND", "load3dObject",
                                           "ABC",     "ABD",    "SQR",   "SQRT",  "rotate3dObject",

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -305,6 +307,42 @@ TEST_P(SandboxTest, FilesOpenWithTheModeAsked) {
 
   EXPECT_EQ(sandbox_->OpenFile("absent.txt", "r+", SandboxOperation::kAppend), nullptr);
   EXPECT_EQ(errno, ENOENT);  // appending needs an existing file, as without a sandbox
+}
+
+// A name inside the root may stand for a FIFO (an open would wait for its other end) or,
+// in a tree unpacked by root, for a device: neither is opened, whichever way it is reached.
+TEST_P(SandboxTest, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(mkfifo((root_ / "pipe").c_str(), 0666), 0);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(mknod((root_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  struct Case {
+    Action action;
+    std::string name;
+    Outcome outcome;
+  };
+  std::vector<Case> cases = {
+      {Action::kRead, "pipe", Outcome::kRefused},
+      {Action::kWrite, "pipe", Outcome::kRefused},
+      {Action::kRead, "sub/../pipe", Outcome::kRefused},
+      {Action::kRead, "sub", Outcome::kFailed},  // a directory: an ordinary failure
+      {Action::kWrite, "sub", Outcome::kFailed},
+      {Action::kRead, "file.txt", Outcome::kDone},
+  };
+  if (root) {
+    cases.push_back({Action::kRead, "null", Outcome::kRefused});
+    cases.push_back({Action::kWrite, "null", Outcome::kRefused});
+  }
+  cases.push_back({Action::kChangeDirectory, "sub", Outcome::kDone});  // where one is meant
+  ::testing::internal::CaptureStderr();
+  errno = 0;
+  EXPECT_EQ(sandbox_->OpenFile("pipe", "r+", SandboxOperation::kAppend), nullptr);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vortan: sandbox: refused append of 'pipe': not a regular file inside " +
+                root_.string() + "\n");
+  for (const Case& c : cases) EXPECT_EQ(Run(c.action, c.name), c.outcome) << c.name;
 }
 
 TEST(SandboxOpen, ARootThatIsNoDirectoryIsAnError) {
