@@ -54,8 +54,9 @@ package: package-deps
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	@cd $(PACKAGE_BUILD) && cpack -G DEB
 
-# The package unpacked into a temporary root: its dependencies, its files, an example run
-# with the installed program.
+# Lintian's checks of the package (any error fails), then the package unpacked into a
+# temporary root: its dependencies, its files, every example run with the installed program
+# from a copy of the installed folder, the Vim files found by Vim.
 package-test: package
 	@python3 tests/package/check_deb.py $(PACKAGE_BUILD) $(CURDIR)
 

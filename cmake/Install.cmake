@@ -6,20 +6,41 @@ if(TARGET m3d)
   install(TARGETS m3d RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# The manual pages name where the documentation and the examples were installed.
+# Manual pages and the changelog are installed compressed with gzip -9n, as Debian has them:
+# without a name or a time stamp in the header, so that the same text makes the same bytes.
+find_program(VORTAN_GZIP gzip REQUIRED)
+function(vortan_gzip source output)
+  execute_process(COMMAND ${VORTAN_GZIP} -9 -n -c ${source} OUTPUT_FILE ${output}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${source}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+# The manual pages name where the documentation, the examples and the editor files were
+# installed, and the line that puts the Vim files on Vim's runtime path.
 set(VORTAN_DOC_DIR ${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_DOCDIR})
 set(VORTAN_EXAMPLES_DIR ${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_SHAREDIR}/examples)
 set(VORTAN_EDITORS_DIR ${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_SHAREDIR}/editors)
+set(VORTAN_VIMFILES_DIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
 foreach(page vortan.1 m3d.1)
   configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.in ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  vortan_gzip(${CMAKE_BINARY_DIR}/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# Beside the documentation, the copyright statement and the changelog (packaging/debian/).
+vortan_gzip(${CMAKE_SOURCE_DIR}/packaging/debian/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/debian/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${VORTAN_INSTALL_DOCDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/language.md
         DESTINATION ${VORTAN_INSTALL_DOCDIR})
 
-# The editor files, all together, and the Vim ones also where Debian's Vim looks for them
-# (/usr/share/vim/vimfiles is on its runtime path).
+# The editor files, all together, and the Vim ones also in PREFIX/share/vim/vimfiles: for the
+# prefix /usr that is where Debian's Vim looks; for another prefix the user adds the folder to
+# Vim's runtime path (README.md, vortan(1)).
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vscode ${CMAKE_SOURCE_DIR}/editors/vim
         DESTINATION ${VORTAN_INSTALL_SHAREDIR}/editors)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/
@@ -27,12 +48,13 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/
 
 set(CPACK_PACKAGE_NAME vortan)
 set(CPACK_PACKAGE_VERSION 1.0.0)
-set(CPACK_PACKAGE_CONTACT "Vortan developers <vortan@localhost>")
+set(CPACK_PACKAGE_CONTACT "Vortan developers <vortan@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "run 3-D wire-frame animation scripts")
+# The long description in lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vortan runs animation scripts written in a small keyword language: 3-D wire-frame\n\
-objects drawn as lines in a window or off-screen, PNG snapshots and animated GIFs.\n\
-The m3d tool makes the object files the scripts load.")
+    "Vortan runs animation scripts written in a small keyword language: 3-D\n\
+wire-frame objects drawn as lines in a window or off-screen, PNG snapshots\n\
+and animated GIFs. The m3d tool makes the object files the scripts load.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

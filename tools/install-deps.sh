@@ -6,7 +6,8 @@
 #
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
 # tools), editors (what the editor tests run: Node.js and npm for the TextMate engine, Vim),
-# package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python),
+# package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python, lintian,
+# and Vim for the installed Vim files),
 # fuzz (the fuzzing toolchain), web (the browser build: Emscripten and Node.js for the page's
 # bundler), web-test (the browser the playground's tests drive). Any other argument is taken
 # as a Debian package name.
@@ -18,7 +19,7 @@ group_packages() {
     build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
     test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
     editors) echo nodejs npm vim ;;
-    package) echo dpkg-dev file groff-base python3 ;;
+    package) echo dpkg-dev file groff-base python3 lintian vim ;;
     fuzz)    echo clang libclang-rt-14-dev ;;
     web)     echo emscripten nodejs npm python3 ;;
     web-test) echo chromium fonts-dejavu-core ;;

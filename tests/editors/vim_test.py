@@ -35,7 +35,7 @@ SYNTAX_PLACES = [
     ("cube.anx", "IF NOT load3dObject", "14", "vortanNumber"),
     ("cube.anx", "FOR i := 1", "FOR", "vortanRepeat"),
     ("cube.anx", "tilt it", "tilt", "vortanRemark"),
-    ("cube.anx", "WRITELN('Press", "WRITELN", "vortanIO"),
+    ("cube.anx", "WRITELN('A cube", "WRITELN", "vortanIO"),
     ("lexical.anx", "IF inside a remark", "IF", "vortanRemark"),
     ("lexical.anx", "s := 'it''s", "no remark", "vortanString"),
     ("lexical.anx", "s := 'it''s", "+", ""),

@@ -3,10 +3,13 @@
 root and checked there (check_install.py: programs, manual pages, documentation, an example
 run by the installed program, editor files), and its control fields: the run-time
 libraries it depends on, SDL2 included although the program opens it only with dlopen.
+Lintian, Debian's package checker, must report no error (its warnings are shown), and the
+changelog's latest entry is for the package's version.
 
     check_deb.py PACKAGE_BUILD_DIR SOURCE_DIR
 """
 import glob
+import gzip
 import os
 import re
 import shutil
@@ -16,6 +19,9 @@ import tempfile
 
 sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
 import check_install  # noqa: E402
+
+# Lintian's tags are lines "E: PACKAGE: TAG DETAILS", E for an error.
+LINTIAN_TAG = re.compile(r"^([EWIPXO]): ", re.M)
 
 PREFIX = "/usr"
 # The Debian packages of the libraries the program needs at run time (the C++ run-time is
@@ -40,6 +46,31 @@ def control_problems(deb):
     return problems
 
 
+def lintian_problems(deb):
+    if not shutil.which("lintian"):
+        return ["lintian is not installed (tools/install-deps.sh package)"]
+    # As root lintian says on standard error that it would rather not run as root.
+    report = subprocess.run(["lintian", "--no-tag-display-limit", deb], capture_output=True, text=True)
+    tags = [line for line in report.stdout.splitlines() if LINTIAN_TAG.match(line)]
+    for line in tags:
+        print("lintian: " + line)
+    errors = [line for line in tags if line.startswith("E: ")]
+    if report.returncode != 0 and not errors:
+        errors.append("lintian failed (exit code %d): %s" % (report.returncode, report.stderr.strip()))
+    return ["lintian reports " + e for e in errors]
+
+
+def changelog_problems(root, deb):
+    """The newest entry of the installed changelog is for the version the package has."""
+    path = os.path.join(root, "usr", "share", "doc", "vortan", "changelog.gz")
+    if not os.path.isfile(path):
+        return ["no changelog at /usr/share/doc/vortan/changelog.gz"]
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        first = f.readline()
+    wanted = "vortan (%s) " % field(deb, "Version")
+    return [] if first.startswith(wanted) else ["the changelog starts %r, not %r" % (first, wanted)]
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -49,12 +80,13 @@ def main(argv):
         print("expected one vortan_*.deb in %s, found %r" % (argv[1], debs))
         return 1
     deb = debs[0]
-    problems = control_problems(deb)
-    for p in problems:
-        print(p)
+    problems = control_problems(deb) + lintian_problems(deb)
     root = tempfile.mkdtemp(prefix="vortan_deb_")
     try:
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        problems += changelog_problems(root, deb)
+        for p in problems:
+            print(p)
         installed = check_install.main(["check_install.py", root, PREFIX, os.path.abspath(argv[2])])
     finally:
         shutil.rmtree(root, ignore_errors=True)

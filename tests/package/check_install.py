@@ -5,20 +5,27 @@ DESTDIR=ROOT) or `dpkg-deb -x PACKAGE ROOT` put them.
     check_install.py ROOT PREFIX SOURCE_DIR
 
 - the programs run; `vortan --help` names the installed documentation and examples, and
-  they are there;
-- the manual pages render without a warning, and list the options `vortan --help` lists
-  and the commands `m3d --help` lists;
-- every installed example runs off-screen with the installed program and writes exactly
-  the output kept beside its source;
-- the editor files are installed as in editors/, the Vim files also where Debian's Vim looks.
+  they are there, with the copyright statement and the changelog;
+- the manual pages are compressed, render without a warning, and list the options
+  `vortan --help` lists and the commands `m3d --help` lists;
+- every installed example runs off-screen (--no-wait) with the installed program in a copy
+  of the installed folder and writes exactly the output kept beside its source, which
+  claims no key wait; every file the script names is in that folder after the run;
+- the editor files are installed as in editors/, the Vim files also in share/vim/vimfiles,
+  and Vim (vim -es) finds them there: for the prefix /usr on its own runtime path, for any
+  other with the line the installed README.md and vortan(1) give for it.
 """
 import filecmp
+import gzip
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # leave no compiled copy of a helper in the source tree
+import check_vim_install  # noqa: E402
 
 ENV = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
 
@@ -56,7 +63,7 @@ def documentation_problems(install):
     """--help names where the documentation and the examples are, as installed paths."""
     text = " ".join(help_text(install).split())
     problems = []
-    for folder, wanted in (("share/doc/vortan", ("README.md", "language.md")),
+    for folder, wanted in (("share/doc/vortan", ("README.md", "language.md", "copyright", "changelog.gz")),
                            ("share/vortan/examples", ("cube.anx", "CUBE.M3D"))):
         named = os.path.join(install.prefix, folder)
         if named not in text:
@@ -67,9 +74,15 @@ def documentation_problems(install):
     return problems
 
 
+def man_page(install, name):
+    return install.path("share", "man", "man1", name + ".1.gz")
+
+
 def rendered(page):
-    """The page as man shows it, and groff's warnings (every kind turned on)."""
-    groff = run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou", page])
+    """The compressed page as man shows it, and groff's warnings (every kind turned on)."""
+    with gzip.open(page, "rb") as f:
+        source = f.read()
+    groff = run(["groff", "-man", "-ww", "-Tutf8", "-P-cbou"], input=source)
     return groff.stdout.decode(), groff.stderr.decode()
 
 
@@ -80,7 +93,7 @@ def section(text, title):
 
 def man_page_problems(install):
     problems = []
-    pages = {name: install.path("share", "man", "man1", name + ".1") for name in ("vortan", "m3d")}
+    pages = {name: man_page(install, name) for name in ("vortan", "m3d")}
     texts = {}
     for name, page in pages.items():
         if not os.path.isfile(page):
@@ -105,25 +118,54 @@ def man_page_problems(install):
     return problems
 
 
+# Words that tell the user a key is awaited: with --no-wait none is, so no example may say so.
+KEY_WAIT_CLAIM = re.compile(r"\b(press|hit|strike|type)\b[^.]*\bkey\b|\bwait", re.I)
+# A file name as the scripts write them, in remarks and in texts.
+FILE_NAME = re.compile(r"[\w./-]+\.(?:anx|M3D|txt|obj|in)\b")
+# Named on purpose as a file that is not there (console_io shows the I/O result of opening it).
+ABSENT_ON_PURPOSE = {"no-such-file.txt"}
+
+
+def named_files_missing(script, folder):
+    with open(os.path.join(folder, script), encoding="latin-1") as f:
+        names = set(FILE_NAME.findall(f.read())) - ABSENT_ON_PURPOSE
+    return sorted(n for n in names if not os.path.exists(os.path.join(folder, n)))
+
+
+def example_run_problems(install, source, work, name):
+    base = os.path.join(source, "examples", name)
+    stdin = open(base + ".in", "rb") if os.path.exists(base + ".in") else subprocess.DEVNULL
+    got = run([install.program("vortan"), "--headless", "--no-wait", name + ".anx"],
+              cwd=work, stdin=stdin)
+    with open(base + ".out", "rb") as f:
+        expected = f.read()
+    code = int(open(base + ".code").read()) if os.path.exists(base + ".code") else 0
+    problems = []
+    if got.stdout != expected or got.returncode != code:
+        problems.append("example %s: exit code %d, output %r\nstandard error: %s"
+                        % (name, got.returncode, got.stdout[:300], got.stderr.decode()[:300]))
+    claims = [line for line in got.stdout.decode("latin-1").splitlines() if KEY_WAIT_CLAIM.search(line)]
+    if claims:
+        problems.append("example %s claims a key wait that --no-wait does not make: %r" % (name, claims))
+    missing = named_files_missing(name + ".anx", work)
+    if missing:
+        problems.append("example %s names files that are not installed: %s" % (name, " ".join(missing)))
+    return problems
+
+
 def example_problems(install, source):
     """Each installed example, run off-screen in a copy of the installed folder."""
     installed = install.path("share", "vortan", "examples")
     scripts = sorted(f[:-4] for f in os.listdir(os.path.join(source, "examples")) if f.endswith(".anx"))
-    problems = []
+    if not os.path.isdir(installed):
+        return ["%s is not installed" % installed]
+    there = sorted(f[:-4] for f in os.listdir(installed) if f.endswith(".anx"))
+    problems = [] if there == scripts else ["installed examples %s; examples/ has %s" % (there, scripts)]
     work = tempfile.mkdtemp(prefix="vortan_installed_examples_")
     try:
         shutil.copytree(installed, work, dirs_exist_ok=True)
         for name in scripts:
-            base = os.path.join(source, "examples", name)
-            stdin = open(base + ".in", "rb") if os.path.exists(base + ".in") else subprocess.DEVNULL
-            got = run([install.program("vortan"), "--headless", "--no-wait", name + ".anx"],
-                      cwd=work, stdin=stdin)
-            with open(base + ".out", "rb") as f:
-                expected = f.read()
-            code = int(open(base + ".code").read()) if os.path.exists(base + ".code") else 0
-            if got.stdout != expected or got.returncode != code:
-                problems.append("example %s: exit code %d, output %r\nstandard error: %s"
-                                % (name, got.returncode, got.stdout[:300], got.stderr.decode()[:300]))
+            problems += example_run_problems(install, source, work, name)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return problems
@@ -147,7 +189,8 @@ def editor_problems(install, source):
     problems = []
     for name in ("vscode", "vim"):
         problems += same_tree(os.path.join(editors, name), install.path("share", "vortan", "editors", name))
-    return problems + same_tree(os.path.join(editors, "vim"), install.path("share", "vim", "vimfiles"))
+    problems += same_tree(os.path.join(editors, "vim"), install.path("share", "vim", "vimfiles"))
+    return problems + check_vim_install.problems(install)
 
 
 def main(argv):
