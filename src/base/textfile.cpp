@@ -13,7 +13,7 @@
 #include "base/decimal_text.h"
 #include "base/exit.h"
 #include "base/script_files.h"
-#include "base/console_keys.h"
+#include "base/terminal_mode.h"
 #include "base/waits.h"
 
 namespace vortan {
