@@ -5,11 +5,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 
-#include "base/console_keys.h"
 #include "base/exit.h"
 #include "base/keyboard.h"
+#include "base/terminal_mode.h"
 #include "base/textfile.h"
 #include "base/waits.h"
 #include "screen/graphics.h"
@@ -18,39 +17,16 @@ namespace vortan {
 
 namespace {
 
-// The terminal's settings from before the wait, so that every way out can put them back.
-struct TerminalState {
-  termios saved{};
-  bool raw = false;
-
-  // One key, without Enter and without echo.
-  void MakeRaw() {
-    termios settings = saved;
-    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    raw = tcsetattr(STDIN_FILENO, TCSANOW, &settings) == 0;
-  }
-
-  void Restore() {
-    if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    raw = false;
-  }
-};
-
 // A stop signal during the wait ends the run; the exit hook puts the terminal back then.
 void WaitForTerminalKey() {
-  auto terminal = std::make_shared<TerminalState>();
-  if (tcgetattr(STDIN_FILENO, &terminal->saved) != 0) return;
-  AddExitHook([terminal] { terminal->Restore(); });
-  terminal->MakeRaw();
+  if (!UseRawTerminal()) return;
   char key;
   do {
     AwaitInput(STDIN_FILENO);
   } while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR);
   // Keys such as the arrows send several bytes; the rest must not spill into the shell.
   tcflush(STDIN_FILENO, TCIFLUSH);
-  terminal->Restore();
+  UseLineTerminal();
 }
 
 // Through the standard input stream, which may hold bytes that READ left in its buffer.

@@ -43,8 +43,10 @@ bool SetScale(RunOptions& options, std::string_view value) {
 
 bool SetFps(RunOptions& options, std::string_view value) {
   const auto fps = ParseWholeNumber(value, 0, kLargestFps);
-  if (fps) options.graphics.fps = *fps;
-  return fps.has_value();
+  if (!fps) return false;
+  options.graphics.fps = *fps;
+  options.graphics.paceOffscreen = true;  // asked for: kept off-screen as well
+  return true;
 }
 
 bool SetFileName(std::string& target, std::string_view value) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,8 +38,10 @@ namespace vortan {
 
 namespace {
 
-// Like a picture that cannot be written, and like a command line that is not acceptable.
+// Like a command line that is not acceptable: a picture refused before the run, and output
+// that could not be written (a picture, the console).
 constexpr int kPictureRefusedExitCode = 1;
+constexpr int kOutputLostExitCode = 1;
 
 // Hooks run newest first, so installing this one before the graphics start-up makes it run
 // after graphics is closed: the script's files and the console are the last things settled,
@@ -189,6 +192,19 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
   RunWatching(watched);
 }
 
+// Output that was asked for and not written is a failure, even when the script ran well: a
+// picture, or console output lost; console output with no reader left ends the run as the
+// broken pipe's signal would.
+int ExitCodeAfterOutput(int code, bool pictureFailed) {
+  if (code != 0) return code;
+  switch (ConsoleOutputOutcome()) {
+    case ConsoleOutcome::kReaderGone: return ExitCodeOfSignal(SIGPIPE);
+    case ConsoleOutcome::kLost: return kOutputLostExitCode;
+    case ConsoleOutcome::kWritten: break;
+  }
+  return pictureFailed ? kOutputLostExitCode : 0;
+}
+
 }  // namespace
 
 // The graphics settings are needed before the command line is read, so the command line is
@@ -221,8 +237,7 @@ int RunProgram(int argc, char** argv) {
     RunScript(commandLine.fileName, options, scriptLoaded);
     Terminate(0);
   });
-  // A picture that was asked for and not written is a failure, even when the script ran well.
-  return code == 0 && writeFailed ? 1 : code;
+  return ExitCodeAfterOutput(code, writeFailed);
 }
 
 }  // namespace vortan

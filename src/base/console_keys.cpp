@@ -1,14 +1,11 @@
 #include "base/console_keys.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "base/escape_keys.h"
-#include "base/exit.h"
+#include "base/terminal_mode.h"
 #include "base/textfile.h"
 #include "base/waits.h"
 
@@ -22,36 +19,6 @@ constexpr auto kEscapeSequenceGap = std::chrono::milliseconds(40);
 // Longer sequences are no key this program knows; what came is dropped.
 constexpr size_t kLongestEscape = 16;
 
-// The terminal's settings from before raw mode, kept so that every way out puts them back.
-struct TerminalMode {
-  termios saved{};
-  bool raw = false;
-  bool hookInstalled = false;
-};
-
-TerminalMode& Terminal() {
-  static TerminalMode mode;
-  return mode;
-}
-
-// One key at a time, without echo; Enter gives chr(13) as in a window. Ctrl-C still sends
-// SIGINT, which ends the run through the exit path.
-void UseRawTerminal() {
-  TerminalMode& terminal = Terminal();
-  if (terminal.raw || !isatty(STDIN_FILENO)) return;
-  if (tcgetattr(STDIN_FILENO, &terminal.saved) != 0) return;
-  if (!terminal.hookInstalled) {
-    AddExitHook(UseLineTerminal);
-    terminal.hookInstalled = true;
-  }
-  termios settings = terminal.saved;
-  settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR);
-  settings.c_cc[VMIN] = 1;
-  settings.c_cc[VTIME] = 0;
-  terminal.raw = tcsetattr(STDIN_FILENO, TCSANOW, &settings) == 0;
-}
-
 // The next byte if one comes within the gap of an escape sequence; EOF otherwise.
 int ByteOfSequence() {
   if (!InputReady(stdin) && !AwaitInputFor(fileno(stdin), kEscapeSequenceGap)) return EOF;
@@ -59,13 +26,6 @@ int ByteOfSequence() {
 }
 
 }  // namespace
-
-void UseLineTerminal() {
-  TerminalMode& terminal = Terminal();
-  if (!terminal.raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
-  terminal.raw = false;
-}
 
 bool ConsoleKeys::KeyWaiting() {
   if (!held_.empty()) return true;
@@ -75,7 +35,7 @@ bool ConsoleKeys::KeyWaiting() {
   // read whole to learn whether it is a key at all.
   const int c = ReadByte(stdin);
   if (c == EOF) return false;
-  if (c != kEscape || !Terminal().raw) return std::ungetc(c, stdin) != EOF;
+  if (c != kEscape || !TerminalIsRaw()) return std::ungetc(c, stdin) != EOF;
   std::ungetc(c, stdin);
   ReadOneKey();
   return !held_.empty();
@@ -108,7 +68,7 @@ bool ConsoleKeys::TakeHeldKey() {
 bool ConsoleKeys::ReadOneKey() {
   const int c = ReadByte(stdin);
   if (c == EOF) return false;
-  if (c == kEscape && Terminal().raw) {
+  if (c == kEscape && TerminalIsRaw()) {
     ReadEscapeSequence();
   } else {
     held_.push_back(static_cast<char>(c));

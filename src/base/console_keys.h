@@ -27,8 +27,4 @@ class ConsoleKeys : public KeySource {
   std::deque<char> held_;  // characters of a key read but not yet given to the script
 };
 
-// Puts the terminal back into its line-at-a-time mode (for READ and READLN, the wait at the
-// end of the run, and every way the program ends). Harmless when it is not in raw mode.
-void UseLineTerminal();
-
 }  // namespace vortan

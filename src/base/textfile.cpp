@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "base/exit.h"
 #include "base/printable.h"
 #include "base/script_files.h"
-#include "base/console_keys.h"
+#include "base/terminal_mode.h"
 #include "base/waits.h"
 
 namespace vortan {
@@ -75,18 +76,54 @@ const char* IoErrorText(int code) {
   return "I/O error";
 }
 
+// "vortan: I/O error N (what it is) on FILE", the console when the name is empty.
+std::string IoErrorOn(int code, const std::string& file_name) {
+  const std::string file = file_name.empty() ? std::string("the console") : "'" + Printable(file_name) + "'";
+  return "vortan: I/O error " + std::to_string(code) + " (" + IoErrorText(code) + ") on " + file;
+}
+
+// Output written to standard output and lost: whether any was, the errno of the first
+// failure (0 where it is not known) and whether the user has been told.
+struct ConsoleLoss {
+  bool lost = false;
+  int error = 0;
+  bool told = false;
+};
+ConsoleLoss console_loss;
+
+void NoteConsoleLoss(int error) {
+  if (!console_loss.lost) console_loss = {true, error, console_loss.told};
+}
+
 // Scripts rarely look at I/O results, so a failed transfer would otherwise just make the
 // console fall silent with no sign of why. Said once for each pending failure, on standard
 // error, which the pending failure does not hold back.
 void TellConsoleHeldBack() {
   if (pending_told) return;
   pending_told = true;
-  const std::string file =
-      pending_file_name.empty() ? std::string("the console") : "'" + Printable(pending_file_name) + "'";
+  if (pending_file_name.empty() && pending_io_result == kIoWriteError) console_loss.told = true;
   std::fprintf(stderr,
-               "vortan: I/O error %d (%s) on %s: console output is dropped until a file is "
-               "next reset, rewritten, appended or closed\n",
-               pending_io_result, IoErrorText(pending_io_result), file.c_str());
+               "%s: console output is dropped until a file is next reset, rewritten, appended "
+               "or closed\n",
+               IoErrorOn(pending_io_result, pending_file_name).c_str());
+}
+
+// Console output lost at the end, or lost earlier with no console write after it that would
+// have said so, is said once, with the same error. A reader that has gone is no failure to
+// report: the run ends as the broken pipe's signal would end it.
+void TellConsoleLost() {
+  if (!console_loss.lost || console_loss.told || console_loss.error == EPIPE) return;
+  console_loss.told = true;
+  const std::string reason =
+      console_loss.error != 0 ? std::string(": ") + std::strerror(console_loss.error) : "";
+  std::fprintf(stderr, "%s%s\n", IoErrorOn(kIoWriteError, "").c_str(), reason.c_str());
+}
+
+// Every flush of standard output goes through here, so that none of its failures is missed.
+bool FlushConsoleStream() {
+  if (std::fflush(stdout) == 0) return true;
+  NoteConsoleLoss(errno);
+  return false;
 }
 
 // An open, rewrite, append or close reports a pending failure in preference to its own:
@@ -202,6 +239,7 @@ struct TextFile::Impl {
 
   int Flush() {
     if (mode != Mode::kOutput) return kIoOk;
+    if (stream == stdout) return FlushConsoleStream() ? kIoOk : kIoWriteError;
     return std::fflush(stream) == 0 ? kIoOk : kIoWriteError;
   }
 
@@ -213,6 +251,7 @@ struct TextFile::Impl {
   void WriteFailed(int error) {
     PollStopSignals();
     if (stream == stdout && error == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
+    if (stream == stdout) NoteConsoleLoss(error);
     SetPending(kIoWriteError, name);
   }
 
@@ -466,14 +505,16 @@ TextFile& TextFile::ConsoleOutput() {
 void TextFile::FlushAll() {
   for (TextFile* file : OpenFiles()) file->impl_->Flush();
   // Before a wait for a key, as when a write fails: a console nobody reads ends the run.
-  if (std::fflush(stdout) != 0 && errno == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
+  if (!FlushConsoleStream() && errno == EPIPE) Terminate(ExitCodeOfSignal(SIGPIPE));
 }
 
 void TextFile::CloseAll() {
   // Closing removes a file from the registry, so walk a copy.
   std::vector<TextFile*> files(OpenFiles().begin(), OpenFiles().end());
   for (TextFile* file : files) file->impl_->CloseStream();
-  std::fflush(stdout);
+  // The stream remembers a failure of a flush made elsewhere (before a frame is shown).
+  if (FlushConsoleStream() && std::ferror(stdout)) NoteConsoleLoss(0);
+  TellConsoleLost();
 }
 
 void TextFile::StartAfresh() {
@@ -483,5 +524,10 @@ void TextFile::StartAfresh() {
 }
 
 int PendingIoResult() { return pending_io_result; }
+
+ConsoleOutcome ConsoleOutputOutcome() {
+  if (!console_loss.lost) return ConsoleOutcome::kWritten;
+  return console_loss.error == EPIPE ? ConsoleOutcome::kReaderGone : ConsoleOutcome::kLost;
+}
 
 }  // namespace vortan

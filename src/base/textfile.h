@@ -75,4 +75,11 @@ class TextFile {
 // The pending I/O result code (0 when none).
 int PendingIoResult();
 
+// Whether what was written to standard output got there. Output that a write or a flush
+// failed to deliver, during the run or when CloseAll flushed it, is lost; CloseAll tells the
+// user on standard error in the form "vortan: I/O error 101 (write error) on the console",
+// unless the run already did. A reader that went away (a broken pipe) is told by no message.
+enum class ConsoleOutcome { kWritten, kLost, kReaderGone };
+ConsoleOutcome ConsoleOutputOutcome();
+
 }  // namespace vortan

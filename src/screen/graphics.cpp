@@ -68,14 +68,15 @@ struct FrameState {
 FrameState frames;
 std::function<void()> frameObserver;
 
-struct WindowPacing {
+struct FramePacing {
   PacingClock::duration interval{};  // zero: frames are not paced
   PacingClock::time_point due{};
   PacingClock::time_point lastFrame{};
   PacingClock::time_point lastShown{};
   int linesUnclocked = 0;
+  bool offscreen = false;  // frames are paced without a window as well
 };
-WindowPacing pacing;
+FramePacing pacing;
 
 bool DisplayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -131,16 +132,18 @@ void KeepWindowResponsive() {
   PumpWindowEvents();
 }
 
-// A paced frame waits for its due time (a stop signal ends the wait and the run). Showing a
-// frame costs far more than drawing one, so
-// frames are shown no more often than a screen refreshes; one that is not shown is gone by
-// the time the next one would be.
+// A paced frame waits for its due time (a stop signal ends the wait and the run).
+void AwaitFrameTime() {
+  if (pacing.interval <= PacingClock::duration::zero()) return;
+  const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
+  SleepUntil(schedule.showAt);
+  pacing.due = schedule.nextDue;
+}
+
+// Showing a frame costs far more than drawing one, so frames are shown no more often than a
+// screen refreshes; one that is not shown is gone by the time the next one would be.
 void ShowFrameInWindow() {
-  if (pacing.interval > PacingClock::duration::zero()) {
-    const FrameSchedule schedule = ScheduleFrame(pacing.due, PacingClock::now(), pacing.interval);
-    SleepUntil(schedule.showAt);
-    pacing.due = schedule.nextDue;
-  }
+  AwaitFrameTime();
   const PacingClock::time_point now = PacingClock::now();
   pacing.lastFrame = now;
   if (now - pacing.lastShown < kRefreshInterval) return;
@@ -158,9 +161,19 @@ void EndFrame() {
   if (frameObserver) frameObserver();
 }
 
+// Off-screen what the script wrote about a frame is what shows it.
+void KeepOffscreenPace() {
+  AwaitFrameTime();
+  std::fflush(stdout);
+}
+
 void CompleteFrame() {
   EndFrame();
-  if (windowOpen) ShowFrameInWindow();
+  if (windowOpen) {
+    ShowFrameInWindow();
+  } else if (pacing.offscreen) {
+    KeepOffscreenPace();
+  }
 }
 
 }  // namespace
@@ -195,7 +208,8 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   // The first frame starts the beat, however soon after start-up it comes (a clock whose
   // origin is the start of the process, as the browser's is, would otherwise count it late).
   const PacingClock::duration interval = PacingInterval(settings.fps);
-  pacing = WindowPacing{interval, PacingClock::now() - interval};
+  pacing = FramePacing{interval, PacingClock::now() - interval};
+  pacing.offscreen = settings.paceOffscreen;
 }
 
 void CloseGraph() {
@@ -268,6 +282,8 @@ char WindowReadKey() {
 }
 
 const uint8_t* ScreenPixels() { return device ? device->Pixels().Data() : nullptr; }
+
+void PaceFramesOffscreen() { pacing.offscreen = true; }
 
 void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
 

@@ -22,6 +22,9 @@ struct GraphicsSettings {
   int height = 480;
   int scale = 0;  // window zoom; 0 picks the largest whole factor that fits the desktop
   int fps = 60;   // frame pacing in the window; 0 = as fast as possible
+  // Off-screen too (fps given on the command line): a run nobody watches is not paced
+  // otherwise, so that tests and recordings take no longer than the drawing.
+  bool paceOffscreen = false;
 
   bool operator==(const GraphicsSettings&) const = default;
 };
@@ -72,7 +75,12 @@ const uint8_t* ScreenPixels();
 // colour 0) and drawing the new picture, so a frame is complete when lines start being
 // drawn in colour 0 after lines in another colour have been drawn, and at the end of the
 // run. Colour numbers that wrap around the palette onto 0 erase as well. In a window each
-// completed frame is shown, at most `fps` of them a second.
+// completed frame is shown, at most `fps` of them a second; off-screen frames keep that pace
+// too when it was asked for (paceOffscreen, PaceFramesOffscreen).
+
+// From now on completed frames are paced off-screen as they are in the window: the script
+// reads keys from a terminal, so someone is there, and its frames keep to time.
+void PaceFramesOffscreen();
 
 // Called with each completed frame on the screen (read it through ScreenPixels). One
 // observer at a time; an empty function removes it.

@@ -27,6 +27,13 @@ SHOW_KEYS = """PROCEDURE main
 ENDPROC
 """
 
+# Says it is ready and ends: only the wait at the end reads a key.
+ONLY_READY = """PROCEDURE main
+  VAR ready : TEXT = 'ready.txt' ENDVAR
+  rewrite(ready) WRITELN(ready, 'ready') close(ready)
+ENDPROC
+"""
+
 # What the terminal sends, and the keys the script must see.
 KEYS = [
     (b"\x1b[A", "0 72"),       # up
@@ -98,6 +105,51 @@ ENDPROC
                 self.assertEqual(self.wait_for_end(proc), 0)
                 self.assertEqual(proc.stdout.read(), b"done\n")
                 self.assertEqual(termios.tcgetattr(terminal), settings)
+
+    def test_stopped_and_continued_while_a_key_is_awaited(self):
+        # Ctrl-Z while readKey (or the wait at the end) waits: stopped, the terminal is the
+        # user's as it was; continued, it is raw again and a key comes without Enter.
+        waits = {"readKey": (["--no-wait", "keys.anx"], SHOW_KEYS % 1, b"120\n"),
+                 "the final wait": (["keys.anx"], ONLY_READY, b"")}
+        for name, (args, script, shown) in waits.items():
+            with self.subTest(wait=name):
+                self.setUp()
+                self.write("keys.anx", script)
+                controller, terminal = self.open_terminal()
+                settings = termios.tcgetattr(terminal)
+                # A process group of its own, with its parent in another: a stop reaches it
+                # as a shell's job, and is not dropped as one of an orphaned group would be.
+                proc = self.start(args, stdin=terminal, process_group=0)
+                self.wait_for_file(proc, "ready.txt")
+                self.wait_for_mode(terminal, raw=True)
+                proc.send_signal(signal.SIGTSTP)
+                self.wait_for_state(proc, "T")
+                self.assertEqual(termios.tcgetattr(terminal), settings, "stopped")
+                proc.send_signal(signal.SIGCONT)
+                self.wait_for_mode(terminal, raw=True)
+                os.write(controller, b"x")
+                self.assertEqual(self.wait_for_end(proc), 0, proc.stderr.read())
+                self.assertEqual(proc.stdout.read(), shown)
+                self.assertEqual(termios.tcgetattr(terminal), settings)
+
+    def wait_for_state(self, proc, state):
+        """Waits until the process is in the state /proc shows (T: stopped)."""
+        deadline = time.monotonic() + process_support.RUN_TIMEOUT
+        while True:
+            with open("/proc/%d/stat" % proc.pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == state:
+                    return
+            if time.monotonic() > deadline:
+                self.fail("the program did not reach state %s" % state)
+            time.sleep(0.01)
+
+    def wait_for_mode(self, terminal, raw):
+        """Waits until the terminal is in raw mode (no ICANON, no ECHO) or out of it."""
+        deadline = time.monotonic() + process_support.RUN_TIMEOUT
+        while (termios.tcgetattr(terminal)[3] & (termios.ICANON | termios.ECHO) == 0) != raw:
+            if time.monotonic() > deadline:
+                self.fail("the terminal did not become %s" % ("raw" if raw else "line"))
+            time.sleep(0.01)
 
     def test_readln_after_readkey_edits_the_line(self):
         # After readKey the terminal is in raw mode; READLN must get the line as edited

@@ -61,8 +61,15 @@ TEST_F(CommandLineTest, LongOptionsSetUpTheRun) {
          o.graphics.height = 32767;
        })},
       {{"--scale=16", "s"}, with([](RunOptions& o) { o.graphics.scale = 16; })},
-      {{"--fps", "0", "s"}, with([](RunOptions& o) { o.graphics.fps = 0; })},
-      {{"--fps=0030", "s"}, with([](RunOptions& o) { o.graphics.fps = 30; })},
+      // Given, the pace holds off-screen too.
+      {{"--fps", "0", "s"}, with([](RunOptions& o) {
+         o.graphics.fps = 0;
+         o.graphics.paceOffscreen = true;
+       })},
+      {{"--fps=0030", "s"}, with([](RunOptions& o) {
+         o.graphics.fps = 30;
+         o.graphics.paceOffscreen = true;
+       })},
       {{"--snapshot", "a=b.png", "--record=c.gif", "s"}, with([](RunOptions& o) {
          o.snapshotFile = "a=b.png";
          o.recordFile = "c.gif";
