@@ -141,6 +141,12 @@ bool IsOptionOrFile(std::string_view parameter) {
   return IsLongOption(parameter) || IsOptionParameter(parameter) || IsOptionFile(parameter);
 }
 
+// A recording is made for later: --fps sets its frame rate and does not hold the run back
+// (a script that reads keys from a terminal is still paced, since someone is there).
+void SettlePacing(RunOptions& options) {
+  if (!options.recordFile.empty()) options.graphics.paceOffscreen = false;
+}
+
 }  // namespace
 
 std::string ScriptFileName(std::string_view parameter) {
@@ -174,6 +180,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& parameters) {
     fileNameSeen = true;
   }
   if (!fileNameSeen) return EndWith(Ending{Outcome::kUsage, {}});
+  SettlePacing(result.options);
   result.outcome = Outcome::kRunScript;
   return result;
 }
@@ -185,6 +192,7 @@ GraphicsSettings PrescanGraphicsSettings(const std::vector<std::string>& paramet
     if (IsEndOfOptions(parameter)) break;
     if (IsLongOption(parameter)) ReadLongParameter(parameters, at, options);
   }
+  SettlePacing(options);
   return options.graphics;
 }
 

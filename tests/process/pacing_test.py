@@ -1,5 +1,6 @@
 """Frames off-screen keep to time when someone is there to see them: when --fps is given,
-and when the script reads keys from a terminal. Only a lower bound on the time is checked.
+and when the script reads keys from a terminal. Only a lower bound on the time is checked,
+and for a recording, which nobody watches as it is made, a bound far below the paced time.
 
     pacing_test.py VORTAN_BINARY [--sanitized]
 """
@@ -57,6 +58,18 @@ class OffscreenPacingTest(ScratchDirTest):
                 took = time.monotonic() - started
                 self.assertEqual(proc.stdout.read(), b"done\n")
                 self.assertGreaterEqual(took, least, "%d frames took %.3f s" % (FRAMES, took))
+
+    def test_recording_is_not_held_back_by_its_rate(self):
+        frames, fps = 121, 10  # twelve seconds, were the frames paced
+        self.write("spin.anx", ANIMATION.replace("TO %d" % FRAMES, "TO %d" % frames))
+        shutil.copy(CUBE, self.path("cube.m3d"))
+        started = time.monotonic()
+        proc = self.start(["--headless", "--no-wait", "--fps", str(fps), "--record", "spin.gif",
+                           "spin.anx"], stdin=subprocess.DEVNULL)
+        self.assertEqual(self.wait_for_end(proc), 0, proc.stderr.read())
+        took = time.monotonic() - started
+        self.assertLess(took, (frames - 1) / fps / 2, "%d frames took %.3f s" % (frames, took))
+        self.assertTrue(os.path.exists(self.path("spin.gif")))
 
 
 if __name__ == "__main__":
