@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreParameterErrors) {
   }
 }
 
-TEST_F(CommandLineTest, InvalidLongOptionsSayWhatWasWrong) {
+TEST_F(CommandLineTest, InvalidOptionsSayWhatWasWrong) {
   const struct {
     std::vector<std::string> parameters;
     const char* complaint;
@@ -131,6 +131,7 @@ TEST_F(CommandLineTest, InvalidLongOptionsSayWhatWasWrong) {
       {{"--no-wait=1", "s"}, "--no-wait: takes no value"},
       {{"--sandbox=", "s"}, "--sandbox: expected a directory, got ''"},
       {{OptionFile("--size 12\n"), "s"}, "--size: expected WIDTHxHEIGHT, got '12'"},
+      {{"-x", "s"}, "'-x' is not an option: options are long, such as --version (--help lists them)"},
   };
   for (const auto& c : cases) {
     const CommandLine line = ReadCommandLine(c.parameters);
@@ -138,8 +139,6 @@ TEST_F(CommandLineTest, InvalidLongOptionsSayWhatWasWrong) {
     EXPECT_EQ(line.outcome, Outcome::kParameterError) << shown;
     EXPECT_EQ(line.complaint, c.complaint) << shown;
   }
-  // Short options keep their old, silent ending.
-  EXPECT_EQ(ReadCommandLine({"-x", "s"}).complaint, "");
 }
 
 TEST_F(CommandLineTest, AbsolutePathsAndDoubleDashNameTheScript) {

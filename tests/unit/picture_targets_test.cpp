@@ -162,8 +162,9 @@ TEST_F(PictureTargetTest, OnlyARunThatLoadedItsScriptReplacesThePicture) {
     c.args.insert(c.args.begin(), {"--headless", "--no-wait"});
     const RunResult result = Run(c.args);
     EXPECT_EQ(result.code, c.code) << shown << result.out;
-    // Reports of the script's faults may be there; no picture may have failed.
-    EXPECT_EQ(result.err.find("vortan:"), std::string::npos) << shown << result.err;
+    // Reports of the script's faults and of the command line may be there; no picture may
+    // have failed.
+    EXPECT_EQ(result.err.find("vortan: cannot write"), std::string::npos) << shown << result.err;
     const auto holds = [&](const char* name, Target target) {
       switch (target) {
         case Target::kUntouched:
