@@ -43,47 +43,47 @@ ENDPROC
 # the scratch folder; None as content makes a folder.
 CASES = [
     ("missing in the script's own folder", {}, "", "", "missing.m3d", "refused",
-     "s.anx:2: warning: load3dObject: no object file 'missing.m3d' in {root}"),
+     "s.anx:2:1: warning: load3dObject: no object file 'missing.m3d' in {root}"),
     ("a text file given as an object", {"cube.txt": TEXT_FORM}, "", "", "cube.txt", "refused",
-     "s.anx:2: warning: load3dObject: 'cube.txt' in {root} is a text file, not an object file;"
+     "s.anx:2:1: warning: load3dObject: 'cube.txt' in {root} is a text file, not an object file;"
      " the m3d tool makes one of it ('m3d pack' for its text form, 'm3d from-obj' for a"
      " Wavefront .obj)"),
     ("a truncated object", {"cut.m3d": CUBE[:20]}, "", "", "cut.m3d", "refused",
-     "s.anx:2: warning: load3dObject: 'cut.m3d' in {root} is not an object file: record 4"
+     "s.anx:2:1: warning: load3dObject: 'cut.m3d' in {root} is not an object file: record 4"
      " (z of point 1) is cut short: the file ends early"),
     ("an object that ends at a record's end", {"short.m3d": CUBE[:24]}, "", "", "short.m3d",
      "refused",
-     "s.anx:2: warning: load3dObject: 'short.m3d' in {root} is not an object file: record 5"
+     "s.anx:2:1: warning: load3dObject: 'short.m3d' in {root} is not an object file: record 5"
      " (x of point 2) is missing: the file ends early"),
     ("an empty file", {"empty.m3d": b""}, "", "", "empty.m3d", "refused",
-     "s.anx:2: warning: load3dObject: 'empty.m3d' in {root} is not an object file: record 1"
+     "s.anx:2:1: warning: load3dObject: 'empty.m3d' in {root} is not an object file: record 1"
      " (point count) is missing: the file ends early"),
     ("a point count above 255", {"many.m3d": fixture("count256.m3d")}, "", "", "many.m3d",
      "refused",
-     "s.anx:2: warning: load3dObject: 'many.m3d' in {root} is not an object file: record 1"
+     "s.anx:2:1: warning: load3dObject: 'many.m3d' in {root} is not an object file: record 1"
      " (point count) holds 256, which is not 1 to 255"),
     ("a folder given as an object", {"dir.m3d": None}, "", "", "dir.m3d", "refused",
-     "s.anx:2: warning: load3dObject: 'dir.m3d' in {root} is not an object file: cannot"
+     "s.anx:2:1: warning: load3dObject: 'dir.m3d' in {root} is not an object file: cannot"
      " read: Is a directory"),
     ("an absolute name names its own folder", {}, "", "", "{root}/gone/x.m3d", "refused",
-     "s.anx:2: warning: load3dObject: no object file '{root}/gone/x.m3d'"),
+     "s.anx:2:1: warning: load3dObject: no object file '{root}/gone/x.m3d'"),
     ("a good object: no warning", {"cube.m3d": CUBE}, "", "", "cube.m3d", "loaded", None),
     ("named from another folder: the object beside the script is not read, and said to be there",
      {"ex/cube.m3d": CUBE}, "ex", "", "cube.m3d", "refused",
-     "ex/s.anx:2: warning: load3dObject: no object file 'cube.m3d' in {root}\n"
+     "ex/s.anx:2:1: warning: load3dObject: no object file 'cube.m3d' in {root}\n"
      "    a file of that name lies beside the script: run it from its folder (cd {root}/ex)"),
     ("named from another folder: the current directory's object is the one read",
      {"cube.m3d": CUBE, "ex/cube.m3d": b"broken"}, "ex", "", "cube.m3d", "loaded", None),
     ("named from another folder: missing from both places",
      {"ex/other.m3d": CUBE}, "ex", "", "cube.m3d", "refused",
-     "ex/s.anx:2: warning: load3dObject: no object file 'cube.m3d' in {root}"),
+     "ex/s.anx:2:1: warning: load3dObject: no object file 'cube.m3d' in {root}"),
     ("named from another folder: a bad object in the current directory",
      {"cut.m3d": CUBE[:20], "ex/cut.m3d": CUBE}, "ex", "", "cut.m3d", "refused",
-     "ex/s.anx:2: warning: load3dObject: 'cut.m3d' in {root} is not an object file: record 4"
+     "ex/s.anx:2:1: warning: load3dObject: 'cut.m3d' in {root} is not an object file: record 4"
      " (z of point 1) is cut short: the file ends early"),
     ("run in its own folder: after a chdir only the current directory counts",
      {"cube.m3d": CUBE, "sub": None}, "", "", "cube.m3d", "refused",
-     "s.anx:3: warning: load3dObject: no object file 'cube.m3d' in {root}/sub"),
+     "s.anx:3:1: warning: load3dObject: no object file 'cube.m3d' in {root}/sub"),
 ]
 
 

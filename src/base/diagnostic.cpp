@@ -18,10 +18,11 @@ const char* SeverityWord(Severity severity) {
   }
 }
 
+// Editors and build tools read FILE:LINE:COLUMN, so a place on a line always has a column:
+// the first one where no better is known.
 std::string Place(const Diagnostic& d) {
   std::string place = Printable(d.file);
-  if (d.line > 0) place += ":" + std::to_string(d.line);
-  if (d.line > 0 && d.column > 0) place += ":" + std::to_string(d.column);
+  if (d.line > 0) place += ":" + std::to_string(d.line) + ":" + std::to_string(std::max(d.column, 1));
   return place;
 }
 

@@ -146,7 +146,7 @@ CASES = [
          "  assign(f, 'missing.txt')\n  say('reset', reset(f))\n"
          "  say('chdir', chdir('missing'))\n  say('rmDir', rmDir('sub'))\n  load('m', 'none.M3D')",
          "reset 2\nchdir 2\nrmDir 39\nload none.M3D false\n",
-         "box/case.anx:5: warning: load3dObject: no object file 'none.M3D' in {root}\n"),
+         "box/case.anx:5:1: warning: load3dObject: no object file 'none.M3D' in {root}\n"),
     Case("the box named with --sandbox=DIR, the script starting where it is run",
          "  assign(f, 'data.txt')\n  say('reset', reset(f))\n  READLN(f, s)\n  WRITELN(s)\n"
          "  say('chdir', chdir('..'))\n  say('chdir', chdir('..'))",

@@ -30,7 +30,7 @@ TEST(Diagnostic, WithoutAPlaceInTheFile) {
   d.message = "cannot be read";
   EXPECT_EQ(FormatDiagnostic(d), "missing.anx: warning: cannot be read\n");
   d.line = 4;
-  EXPECT_EQ(FormatDiagnostic(d), "missing.anx:4: warning: cannot be read\n");
+  EXPECT_EQ(FormatDiagnostic(d), "missing.anx:4:1: warning: cannot be read\n");
 }
 
 // A script's text reaches the terminal of whoever checks or runs it: its control characters
