@@ -44,6 +44,8 @@ int pending_io_result = kIoOk;
 // that the pending failure keeps console output back.
 std::string pending_file_name;
 bool pending_told = false;
+// Why the file was not open, when a transfer failed for that: the open that failed before it.
+std::string pending_reason;
 
 // The first failure is the one reported; later ones add nothing.
 void SetPending(int code, std::string_view file_name) {
@@ -51,6 +53,7 @@ void SetPending(int code, std::string_view file_name) {
   pending_io_result = code;
   pending_file_name = file_name;
   pending_told = false;
+  pending_reason.clear();
 }
 
 int TakePending() {
@@ -102,10 +105,11 @@ void TellConsoleHeldBack() {
   if (pending_told) return;
   pending_told = true;
   if (pending_file_name.empty() && pending_io_result == kIoWriteError) console_loss.told = true;
+  const std::string reason = pending_reason.empty() ? "" : " (" + Printable(pending_reason) + ")";
   std::fprintf(stderr,
-               "%s: console output is dropped until a file is next reset, rewritten, appended "
+               "%s%s: console output is dropped until a file is next reset, rewritten, appended "
                "or closed\n",
-               IoErrorOn(pending_io_result, pending_file_name).c_str());
+               IoErrorOn(pending_io_result, pending_file_name).c_str(), reason.c_str());
 }
 
 // Console output lost at the end, or lost earlier with no console write after it that would
@@ -216,6 +220,9 @@ struct TextFile::Impl {
   FILE* stream = nullptr;
   bool standard_stream = false;  // stdin or stdout, which are never closed
   std::unique_ptr<char[]> buffer;
+  // Why the last open failed, and where the script asked for it ("" when it did not fail).
+  std::string open_failure;
+  std::string open_place;
 
   void Attach(FILE* file, Mode new_mode, bool is_standard) {
     stream = file;
@@ -273,14 +280,19 @@ struct TextFile::Impl {
     const Mode new_mode = request.mode;
     errno = 0;
     FILE* file = OpenScriptFile(name, request.fopen_mode, request.operation);
-    if (file == nullptr) return OpenFailureCode(errno, name, new_mode);
+    if (file == nullptr) {
+      open_failure = std::strerror(errno != 0 ? errno : EACCES);
+      return OpenFailureCode(errno, name, new_mode);
+    }
     struct stat info;
     // Linux lets a directory be opened for reading; it still is no text file.
     if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
       std::fclose(file);
+      open_failure = std::strerror(EISDIR);
       return kIoAccessDenied;
     }
     if (request.at_end && std::fseek(file, 0, SEEK_END) != 0) {
+      open_failure = std::strerror(errno);
       std::fclose(file);
       return kIoAccessDenied;
     }
@@ -295,11 +307,18 @@ struct TextFile::Impl {
   int Reopen(const OpenRequest& request) {
     if (!assigned) return kIoNotAssigned;
     CloseStream();
+    open_failure.clear();
+    open_place.clear();
     if (name.empty()) {
       Attach(request.mode == Mode::kInput ? stdin : stdout, request.mode, true);
       return kIoOk;
     }
     return OpenNamed(request);
+  }
+
+  std::string OpenFailureText() const {
+    const std::string where = open_place.empty() ? "" : " at " + open_place;
+    return "opening it" + where + " failed: " + open_failure;
   }
 
   int UnusableFor(Mode wanted) const {
@@ -318,6 +337,7 @@ struct TextFile::Impl {
     int code = UnusableFor(wanted);
     if (code != kIoOk) {
       SetPending(code, name);
+      if (code == kIoNotOpen && !open_failure.empty()) pending_reason = OpenFailureText();
       return false;
     }
     // A prompt written just before must be visible while the user types the answer, and a
@@ -395,6 +415,10 @@ int TextFile::Rewrite() {
 // "r+" rather than "a": appending needs an existing file, as reading does.
 int TextFile::Append() {
   return ReportWithPending(impl_->Reopen({"r+", Mode::kOutput, true, SandboxOperation::kAppend}));
+}
+
+void TextFile::NoteWhereOpenFailed(std::string_view place) {
+  if (!impl_->open_failure.empty()) impl_->open_place = place;
 }
 
 int TextFile::Close() {

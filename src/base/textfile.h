@@ -44,6 +44,9 @@ class TextFile {
   int Append();
   int Close();
   bool Eof();
+  // Where the script asked for the open that just failed ("demo.anx:12"): a transfer that
+  // fails later because the file is not open tells people why, and where.
+  void NoteWhereOpenFailed(std::string_view place);
 
   // Transfers: on failure they leave a code pending; while one is pending they do nothing.
   // A failed write leaves kIoWriteError pending, except that a write to standard output

@@ -153,6 +153,7 @@ void ScriptInterpreter::SysOpen(int number) {
   if ((Token != kTokLocalVar && Token != kTokGlobalVar) || variables.current.varType != kText) Raise(Error::kFileVariableExpected);
   TextFile& file = FileOfVariable();
   const int code = number == 2 ? file.Reset() : (number == 3 ? file.Rewrite() : file.Append());
+  if (code != kIoOk) file.NoteWhereOpenFailed(scriptName_ + ":" + std::to_string(LineNo));
   ResultArea.byte = static_cast<uint8_t>(code);
 }
 
