@@ -315,5 +315,29 @@ ENDPROC
         self.assert_notes([ENDED % (1, 0)] + [pattern for run in (2, 3, 4) for pattern in
                                               (CHANGED % ("obj.m3d", run), ENDED % (run, 0))])
 
+    def test_other_files_in_the_watched_folders_do_not_count(self):
+        # The run writes files beside the script and beside the object file it loaded (the
+        # folders watched for their names), then waits for a line: it is not cut short.
+        os.mkdir(self.path("objs"))
+        shutil.copy(CUBE, self.path("objs/obj.m3d"))
+        self.write("s.anx", """PROCEDURE main
+  VAR f : TEXT; k : STRING ENDVAR
+  IF load3dObject('obj', 'objs/obj.m3d', 15) THEN WRITELN('loaded') ENDIF
+  assign(f, 'objs/beside.txt') rewrite(f) WRITELN(f, 'x') close(f)
+  assign(f, 'ready.txt') rewrite(f) WRITELN(f, 'x') close(f)
+  READLN(k)
+  WRITELN('read ', k)
+ENDPROC
+""")
+        proc = self.start_watching("s.anx", stdin=subprocess.PIPE)
+        self.wait_for_file(proc, "ready.txt")
+        proc.stdin.write(b"go\n")
+        proc.stdin.flush()
+        self.wait_for_run_end(proc, 1)
+        proc.send_signal(signal.SIGINT)
+        self.assertEqual(self.wait_for_end(proc), 130)
+        self.assertEqual(self.console(), "loaded\nread go\n")
+        self.assert_notes([ENDED % (1, 0)])
+
 if __name__ == "__main__":
     process_support.main()
