@@ -50,7 +50,7 @@ endfunction()
 function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
   list(FILTER sources EXCLUDE REGEX
-       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|usage|key_wait|watch|file_watch|run_keys|large_stack)\\.cpp$")
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

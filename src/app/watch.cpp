@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "anim3d/projection.h"
 #include "app/file_watch.h"
 #include "app/run_keys.h"
+#include "app/watch_notes.h"
 #include "base/diagnostic.h"
 #include "base/exit.h"
 #include "base/printable.h"
@@ -65,7 +68,16 @@ struct RunOutcome {
   int code = 0;
   bool loaded = false;
   std::string headline;  // the first error's report line, empty when none
+  std::chrono::steady_clock::duration taken{};
 };
+
+// An object file is named from the starting directory when it lies inside it.
+std::string ShownName(const std::string& path, const std::string& startPath) {
+  const std::string prefix = startPath + "/";
+  const bool inside = !startPath.empty() && path.size() > prefix.size() &&
+                      path.compare(0, prefix.size(), prefix) == 0;
+  return inside ? path.substr(prefix.size()) : path;
+}
 
 std::string OutcomeTitle(const std::string& scriptFile, const RunOutcome& outcome) {
   if (!outcome.headline.empty()) return outcome.headline + " - Vortan";
@@ -82,10 +94,11 @@ void StartAfresh(const StartDirectory& start, const WatchedRun& watched) {
   PerspectiveOn = false;
   RestartGraphics();
   InstallRunKeyboard();  // no key read half by the last run is left over
+  TakeRestartRequest();  // a change signalled as the last run ended is seen by this one
   if (watched.prepare) watched.prepare();
 }
 
-RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
+RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files, const std::string& startPath) {
   RunOutcome outcome;
   const RunOptions& options = *watched.options;
   std::unique_ptr<ScreenRecording> recording;
@@ -93,14 +106,18 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
     recording = std::make_unique<ScreenRecording>(options.recordPath, options.graphics.fps,
                                                   FailureOf(options.recordFile));
   }
-  ObserveObjectLoads([&files](const std::string& path) { files.Add(path); });
+  ObserveObjectLoads([&files, &startPath](const std::string& path) {
+    files.Add(path, ShownName(path, startPath));
+  });
   ObserveDiagnostics([&outcome](const Diagnostic& d) {
     if (d.severity == Severity::kError && outcome.headline.empty()) {
       outcome.headline = DiagnosticHeadline(d);
     }
   });
   files.SignalChanges(true);
+  const auto started = std::chrono::steady_clock::now();
   outcome.code = RunCaught([&watched, &outcome] { watched.run(outcome.loaded); });
+  outcome.taken = std::chrono::steady_clock::now() - started;
   // From here on a change is only noted: the events say so once the pictures are written.
   files.SignalChanges(false);
   UseLineTerminal();  // what is typed between runs is echoed as usual
@@ -127,28 +144,35 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files) {
 void RunWatching(const WatchedRun& watched) {
   InstallRestartSignal();
   const StartDirectory start;
-  for (bool firstRun = true;; firstRun = false) {
-    if (!firstRun) StartAfresh(start, watched);
+  const std::string startPath = ScriptCurrentDirectory();
+  std::string changedFile;
+  for (int run = 1;; ++run) {
+    if (run > 1) {
+      StartAfresh(start, watched);
+      NoteRunStarts(run, changedFile);
+    }
     // Made anew for every run: an editor's save may have replaced the files watched before.
     auto files = std::make_unique<FileWatch>();
-    if (firstRun && !files->Usable()) {
+    if (run == 1 && !files->Usable()) {
       std::perror("vortan: --watch: cannot watch files for changes");
     }
-    files->Add(watched.scriptFile);
-    const RunOutcome outcome = RunOnce(watched, *files);
-    if (EndsTheProgram(outcome.code)) Terminate(outcome.code);
-    const bool changed = files->TakeChanges() || outcome.code == kRestartRunCode;
+    files->Add(watched.scriptFile, watched.scriptFile);
+    const RunOutcome outcome = RunOnce(watched, *files, startPath);
     TextFile::FlushAll();
+    NoteRunEnded(run, outcome.code, outcome.taken);
+    if (EndsTheProgram(outcome.code)) Terminate(outcome.code);
+    changedFile = files->TakeChange();
+    const bool changed = !changedFile.empty() || outcome.code == kRestartRunCode;
     if (outcome.code == kRestartRunCode) {
       ShowWindowTitle(watched.scriptFile + " - changed, running again");
     } else {
       ShowWindowTitle(OutcomeTitle(watched.scriptFile, outcome));
     }
-    const int waitCode = RunCaught([&files, changed] {
+    const int waitCode = RunCaught([&files, &changedFile, changed] {
       if (changed) {
         files->AwaitQuiet();
       } else {
-        files->AwaitChange(GraphicsIdle);
+        changedFile = files->AwaitChange(GraphicsIdle);
       }
     });
     if (waitCode != 0) Terminate(waitCode);

@@ -1,5 +1,6 @@
-// --watch: the script runs again whenever it or a .M3D file it loaded changes on disk. A
-// change during a run ends that run and starts the next. Every run starts afresh: a new
+// --watch: the script runs again whenever it or a .M3D file it loaded (or looked for and did
+// not find) changes on disk (see file_watch.h). A change during a run ends that run and starts
+// the next; standard error tells the runs apart (watch_notes.h). Every run starts afresh: a new
 // interpreter, the screen cleared, no file of the last run open, the script's current
 // directory and the libraries' state as at the start. A window stays open between runs, and
 // its title says how the last one ended; the pictures of --snapshot and --record are written

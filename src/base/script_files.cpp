@@ -65,9 +65,12 @@ void ObserveObjectLoads(std::function<void(const std::string& path)> observer) {
 std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
                           SandboxOperation operation) {
   std::FILE* file = OpenFileOfScript(name, fopen_mode, operation);
-  if (file != nullptr && operation == SandboxOperation::kLoadObject) {
+  // A missing object file is told as well: it may be put back.
+  const int openError = errno;
+  if (operation == SandboxOperation::kLoadObject && (file != nullptr || openError == ENOENT)) {
     TellObjectLoaded(SystemName(name));
   }
+  errno = openError;
   return file;
 }
 

@@ -21,8 +21,8 @@ Sandbox* InstalledSandbox();
 std::FILE* OpenScriptFile(const std::string& name, const char* fopen_mode,
                           SandboxOperation operation);
 
-// Told the full path of each object file a script opens to load (for --watch); an empty
-// function stops it.
+// Told the full path of each object file a script opens to load, or looks for and does not
+// find (for --watch); an empty function stops it.
 void ObserveObjectLoads(std::function<void(const std::string& path)> observer);
 
 // Each returns 0 or the system's error code.
