@@ -16,6 +16,7 @@
 #include "anim3d/projection.h"
 #include "app/check_mode.h"
 #include "app/command_line.h"
+#include "app/format_mode.h"
 #include "app/key_wait.h"
 #include "app/run_keys.h"
 #include "app/same_file.h"
@@ -193,6 +194,7 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
 int RunProgram(int argc, char** argv) {
   NoteStackOfThisThread();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (IsFormatRequest(parameters)) return RunGuarded([&parameters] { Terminate(FormatScripts(parameters)); });
   if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;
