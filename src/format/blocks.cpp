@@ -1,5 +1,7 @@
 #include "format/blocks.h"
 
+#include <optional>
+
 #include "interp/tokens.h"
 
 namespace vortan {
@@ -32,49 +34,7 @@ std::optional<BlockKind> ClosedBy(int16_t code) {
 
 bool IsDeclarationKeyword(int16_t code) { return code == kTokGlobal || code == kTokLocal; }
 
-}  // namespace
-
-BlockStep BlockStack::Open(BlockKind kind, int line, bool entriesOnOpeningLine) {
-  // A declaration block holds names and types only.
-  if (!open_.empty() && open_.back().kind == BlockKind::kDeclaration) return BlockStep::kMismatch;
-  open_.push_back({kind, line, entriesOnOpeningLine});
-  return BlockStep::kOpened;
-}
-
-BlockStep BlockStack::Close(BlockKind kind) {
-  if (open_.empty() || open_.back().kind != kind) return BlockStep::kMismatch;
-  open_.pop_back();
-  return BlockStep::kClosed;
-}
-
-bool BlockStack::CloseRoutine() { return Close(BlockKind::kRoutine) == BlockStep::kClosed; }
-
-BlockStep BlockStack::Take(int16_t code, int line, bool inParentheses, bool lastOnLine) {
-  const BlockKind innermost = open_.empty() ? BlockKind::kRoutine : open_.back().kind;
-  if (const auto kind = OpenedBy(code)) return Open(*kind, line);
-  if (IsDeclarationKeyword(code)) {
-    return inParentheses ? BlockStep::kNothing : Open(BlockKind::kDeclaration, line, !lastOnLine);
-  }
-  if (code == kTokCase) {
-    return innermost == BlockKind::kSwitch && !open_.empty() ? Open(BlockKind::kBranch, line)
-                                                             : BlockStep::kMismatch;
-  }
-  if (code == kTokElse) {
-    if (open_.empty()) return BlockStep::kMismatch;
-    if (innermost == BlockKind::kIf) return BlockStep::kMiddle;
-    // In a SWITCH, ELSE begins the branch taken when no CASE matched.
-    return innermost == BlockKind::kSwitch ? Open(BlockKind::kBranch, line) : BlockStep::kMismatch;
-  }
-  if (const auto kind = ClosedBy(code)) {
-    // A lone ENDCASE ends the branches of a SWITCH that has no ELSE.
-    if (*kind == BlockKind::kBranch && innermost == BlockKind::kSwitch && !open_.empty()) {
-      return BlockStep::kNothing;
-    }
-    return Close(*kind);
-  }
-  return BlockStep::kNothing;
-}
-
+// What opens a block of that kind, as messages name it.
 const char* OpeningWord(BlockKind kind) {
   switch (kind) {
     case BlockKind::kRoutine: return "routine";
@@ -89,9 +49,48 @@ const char* OpeningWord(BlockKind kind) {
   return "block";
 }
 
-std::string DescribeBlock(const Block* block) {
-  if (block == nullptr) return "no open block";
-  return std::string("the ") + OpeningWord(block->kind) + " of line " + std::to_string(block->line);
+}  // namespace
+
+BlockStep BlockStack::Open(BlockKind kind, int line, bool entriesOnOpeningLine) {
+  // A declaration block holds names and types only.
+  if (InnermostIs(BlockKind::kDeclaration)) return BlockStep::kMismatch;
+  open_.push_back({kind, line, entriesOnOpeningLine});
+  return BlockStep::kOpened;
+}
+
+BlockStep BlockStack::Close(BlockKind kind) {
+  if (!InnermostIs(kind)) return BlockStep::kMismatch;
+  open_.pop_back();
+  return BlockStep::kClosed;
+}
+
+bool BlockStack::CloseRoutine() { return Close(BlockKind::kRoutine) == BlockStep::kClosed; }
+
+bool BlockStack::InnermostIs(BlockKind kind) const { return !open_.empty() && open_.back().kind == kind; }
+
+BlockStep BlockStack::Take(int16_t code, int line, bool inParentheses, bool lastOnLine) {
+  if (const auto kind = OpenedBy(code)) return Open(*kind, line);
+  if (IsDeclarationKeyword(code)) {
+    return inParentheses ? BlockStep::kNothing : Open(BlockKind::kDeclaration, line, !lastOnLine);
+  }
+  if (code == kTokCase) {
+    return InnermostIs(BlockKind::kSwitch) ? Open(BlockKind::kBranch, line) : BlockStep::kMismatch;
+  }
+  if (code == kTokElse) {
+    if (InnermostIs(BlockKind::kIf)) return BlockStep::kMiddle;
+    // In a SWITCH, ELSE begins the branch taken when no CASE matched.
+    return InnermostIs(BlockKind::kSwitch) ? Open(BlockKind::kBranch, line) : BlockStep::kMismatch;
+  }
+  if (const auto kind = ClosedBy(code)) {
+    // A lone ENDCASE ends the branches of a SWITCH that has no ELSE.
+    if (*kind == BlockKind::kBranch && InnermostIs(BlockKind::kSwitch)) return BlockStep::kNothing;
+    return Close(*kind);
+  }
+  return BlockStep::kNothing;
+}
+
+std::string DescribeBlock(const Block& block) {
+  return std::string("the ") + OpeningWord(block.kind) + " of line " + std::to_string(block.line);
 }
 
 }  // namespace vortan

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,16 +39,14 @@ class BlockStack {
   const Block* Innermost() const { return open_.empty() ? nullptr : &open_.back(); }
 
  private:
+  bool InnermostIs(BlockKind kind) const;
   BlockStep Close(BlockKind kind);
   BlockStep Open(BlockKind kind, int line, bool entriesOnOpeningLine = false);
 
   std::vector<Block> open_;
 };
 
-// "IF from line 4", for messages; "no block" without one.
-std::string DescribeBlock(const Block* block);
-
-// The keyword that opens a block of that kind, as the script writes it.
-const char* OpeningWord(BlockKind kind);
+// "the IF of line 4", for messages.
+std::string DescribeBlock(const Block& block);
 
 }  // namespace vortan

@@ -58,6 +58,11 @@ bool BeginsMidStatement(const LineReading& reading) {
   return !reading.tokens.empty() && ContinuesBefore(reading.tokens.front().code);
 }
 
+// Leading blanks that belong to a remark, and lines the program cannot read whole or at all.
+bool KeepsIndent(const ScriptLine& line, const LineReading& reading) {
+  return reading.startsInRemark || reading.opensLongRemark || reading.unreadable || !IsReadWhole(line);
+}
+
 class LayoutReader {
  public:
   explicit LayoutReader(Layout& layout) : layout_(layout) {}
@@ -71,24 +76,19 @@ class LayoutReader {
     const bool routineStart = !reading.startsInRemark && IsRoutineStart(word);
     const bool routineEnd = !reading.startsInRemark && IsRoutineEnd(word);
     LineLayout lineLayout;
-    lineLayout.keepIndent = reading.startsInRemark || reading.opensLongRemark || reading.unreadable ||
-                            !IsReadWhole(line);
+    lineLayout.keepIndent = KeepsIndent(line, reading);
     lineLayout.continuation = !routineStart && !routineEnd && (CarriesOn() || BeginsMidStatement(reading));
     if (routineStart && !StartRoutine(number)) return false;
     if (routineEnd && !EndRoutine(number)) return false;
     lineLayout.level = blocks_.Depth() - (routineStart ? 1 : 0);
     if (!TakeTokens(number, reading, routineStart, routineEnd, lineLayout)) return false;
-    if (routineEnd) {
-      parentheses_ = 0;
-      unfinished_ = false;
-    }
     layout_.lines.push_back(lineLayout);
     return true;
   }
 
   bool Finish(int lastLine) {
     if (blocks_.Empty()) return true;
-    return Fail(lastLine, DescribeBlock(blocks_.Innermost()) + " is not closed at the end of the file");
+    return Fail(lastLine, DescribeBlock(*blocks_.Innermost()) + " is not closed at the end of the file");
   }
 
  private:
@@ -106,7 +106,7 @@ class LayoutReader {
   }
 
   bool StartRoutine(int number) {
-    if (!blocks_.Empty()) return Fail(number, "a routine begins inside " + DescribeBlock(blocks_.Innermost()));
+    if (!blocks_.Empty()) return Fail(number, "a routine begins inside " + DescribeBlock(*blocks_.Innermost()));
     blocks_.OpenRoutine(number);
     parentheses_ = 0;
     unfinished_ = false;
@@ -137,14 +137,18 @@ class LayoutReader {
   }
 
   bool EndRoutine(int number) {
+    parentheses_ = 0;
+    unfinished_ = false;
     if (blocks_.CloseRoutine()) return true;
     const Block* innermost = blocks_.Innermost();
     return Fail(number, innermost == nullptr ? std::string("the routine's end comes outside any routine")
-                                             : "the routine ends while " + DescribeBlock(innermost) + " is open");
+                                             : "the routine ends while " + DescribeBlock(*innermost) + " is open");
   }
 
   bool Mismatch(int number, const LineToken& token) {
-    return Fail(number, token.text + " does not fit " + DescribeBlock(blocks_.Innermost()));
+    const Block* innermost = blocks_.Innermost();
+    return Fail(number, token.text + (innermost == nullptr ? " stands outside any block"
+                                                           : " does not fit " + DescribeBlock(*innermost)));
   }
 
   void CountParentheses(int16_t code) {

@@ -6,7 +6,9 @@ example under examples/ (beside its objects).
     format_corpus_test.py VORTAN_BINARY SOURCE_ROOT
 
 For every script, a copy is formatted and then both the original and the formatted copy are
-run in fresh folders. Their standard output and exit code must be the same, with one
+run in fresh folders. So is a copy with the indentation of every line taken away first (the
+program reads leading blanks as nothing, and no line gets longer), which the formatter must
+indent again from the blocks alone. Their standard output and exit code must be the same, with one
 exception: the number after "offset" in an error report's "Interpreter Error on line N
 offset M" line, which counts columns, and indentation moves columns. Line numbers must not
 change. Formatting the formatted copy again (--format --check) must find nothing to change.
@@ -26,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from case_support import copy_case_files, read_bytes, read_case_args  # noqa: E402
 
 RUN_TIMEOUT = 30
+READ_LENGTH = 255  # the program reads no more of a line
 WORKERS = 2
 ERROR_OFFSET = re.compile(rb"(Interpreter Error on line \d+ offset )\d+")
 NOT_FOLLOWED = b"cannot follow the blocks"
@@ -94,12 +97,21 @@ def run_in_fresh_folder(vortan, case, formatted):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def format_copy(vortan, script, *options):
-    """The formatter run on a copy of script: its process and the copy's text afterwards."""
+def without_indentation(text):
+    """Every line's leading blanks taken away; a line longer than the program reads is left,
+    since taking blanks from it would bring its unread end into reach."""
+    lines = text.split(b"\n")
+    return b"\n".join(line if len(line.rstrip(b"\r")) > READ_LENGTH else line.lstrip(b" \t")
+                      for line in lines)
+
+
+def format_copy(vortan, name, text, *options):
+    """The formatter run on a copy of text named name: its process and the copy's text after."""
     work = tempfile.mkdtemp(prefix="vortan_formatting_")
     try:
-        copy = os.path.join(work, os.path.basename(script))
-        shutil.copyfile(script, copy)
+        copy = os.path.join(work, name)
+        with open(copy, "wb") as f:
+            f.write(text)
         proc = subprocess.run([vortan, "--format", *options, os.path.basename(copy)], cwd=work,
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, timeout=RUN_TIMEOUT)
@@ -109,8 +121,8 @@ def format_copy(vortan, script, *options):
 
 
 def formatting_problems(vortan, case, original):
-    """(problems, formatted text) of formatting the case's script."""
-    proc, formatted = format_copy(vortan, case.script)
+    """(problems, formatted text) of formatting original as the case's script."""
+    proc, formatted = format_copy(vortan, os.path.basename(case.script), original)
     if proc.stdout:
         return ["--format wrote to standard output"], formatted
     if proc.returncode != 0:
@@ -123,34 +135,36 @@ def formatting_problems(vortan, case, original):
 
 
 def idempotence_problems(vortan, case, formatted):
-    work = tempfile.mkdtemp(prefix="vortan_again_")
-    try:
-        again = os.path.join(work, os.path.basename(case.script))
-        with open(again, "wb") as f:
-            f.write(formatted)
-        proc, _ = format_copy(vortan, again, "--check")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    proc, _ = format_copy(vortan, os.path.basename(case.script), formatted, "--check")
     if proc.returncode != 0 and NOT_FOLLOWED not in proc.stderr:
         return ["formatting twice changes the script again: %r" % proc.stderr]
     return []
 
 
+def run_problems(before, after, what):
+    problems = []
+    if before[1] != after[1]:
+        problems.append("%s: exit code %d before formatting, %d after" % (what, before[1], after[1]))
+    if before[0] != after[0]:
+        problems.append("%s: standard output differs:\n--- before\n%s\n--- after\n%s"
+                        % (what, before[0].decode("latin-1"), after[0].decode("latin-1")))
+    return problems
+
+
 def case_problems(vortan, case):
     original = read_bytes(case.script)
-    problems, formatted = formatting_problems(vortan, case, original)
-    if problems:
-        return problems
-    problems = idempotence_problems(vortan, case, formatted)
     before, trouble = run_in_fresh_folder(vortan, case, original)
-    after, trouble_after = run_in_fresh_folder(vortan, case, formatted)
-    if trouble or trouble_after:
-        return problems + [trouble or trouble_after]
-    if before[1] != after[1]:
-        problems.append("exit code %d before formatting, %d after" % (before[1], after[1]))
-    if before[0] != after[0]:
-        problems.append("standard output differs:\n--- before\n%s\n--- after\n%s"
-                        % (before[0].decode("latin-1"), after[0].decode("latin-1")))
+    if trouble:
+        return [trouble]
+    problems = []
+    for what, text in (("as written", original), ("without indentation", without_indentation(original))):
+        trouble, formatted = formatting_problems(vortan, case, text)
+        if trouble:
+            problems += ["%s: %s" % (what, t) for t in trouble]
+            continue
+        problems += ["%s: %s" % (what, t) for t in idempotence_problems(vortan, case, formatted)]
+        after, trouble = run_in_fresh_folder(vortan, case, formatted)
+        problems += ["%s: %s" % (what, trouble)] if trouble else run_problems(before, after, what)
     return problems
 
 

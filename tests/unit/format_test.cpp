@@ -252,6 +252,7 @@ const RefusedCase kRefused[] = {
     // Loading sees the first word of every line, remark or not; the scanner would not.
     {"routine_word_inside_remark", "{ note\nENDPROC }\nPROCEDURE main\nENDPROC\n", 2,
      "ENDPROC begins a line inside a remark, where loading still sees it"},
+    {"closer_at_top_level", "ENDFOR\nPROCEDURE main\nENDPROC\n", 1, "ENDFOR stands outside any block"},
     {"case_outside_switch", "PROCEDURE main\nCASE 1: ENDCASE\nENDPROC\n", 2,
      "CASE does not fit the routine of line 1"},
 };
