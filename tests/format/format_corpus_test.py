@@ -85,9 +85,9 @@ def run_in_fresh_folder(vortan, case, formatted):
     """Standard output and exit code of one run; formatted is the script's text to run."""
     work = tempfile.mkdtemp(prefix="vortan_format_")
     try:
-        case.prepare(work)
         with open(os.path.join(work, os.path.basename(case.script)), "wb") as f:
             f.write(formatted)
+        case.prepare(work)  # after the script, as the case runner does
         try:
             proc = run_with_input([vortan] + case.args, case.base + ".in", work)
         except subprocess.TimeoutExpired:
@@ -100,9 +100,11 @@ def run_in_fresh_folder(vortan, case, formatted):
 def without_indentation(text):
     """Every line's leading blanks taken away; a line longer than the program reads is left,
     since taking blanks from it would bring its unread end into reach."""
-    lines = text.split(b"\n")
-    return b"\n".join(line if len(line.rstrip(b"\r")) > READ_LENGTH else line.lstrip(b" \t")
-                      for line in lines)
+    def shortened(line):
+        content = line[:-1] if line.endswith(b"\r") else line
+        return line if len(content) > READ_LENGTH else line.lstrip(b" \t")
+
+    return b"\n".join(shortened(line) for line in text.split(b"\n"))
 
 
 def format_copy(vortan, name, text, *options):
