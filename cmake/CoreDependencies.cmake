@@ -29,7 +29,7 @@ endfunction()
 # The program's core sources, folder by folder from the lowest layer up, without the entry
 # points: the one list the program's build, the micro-benchmarks and the fuzz targets share.
 get_filename_component(VORTAN_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
-set(VORTAN_CORE_FOLDERS base tables command interp compile builtins screen anim3d check app)
+set(VORTAN_CORE_FOLDERS base tables command interp compile builtins screen anim3d check format app)
 
 function(vortan_core_sources out_var)
   set(patterns)

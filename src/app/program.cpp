@@ -18,6 +18,7 @@
 #include "anim3d/projection.h"
 #include "app/check_mode.h"
 #include "app/command_line.h"
+#include "app/format_mode.h"
 #include "app/key_wait.h"
 #include "app/picture_files.h"
 #include "app/run_keys.h"
@@ -215,6 +216,7 @@ int RunProgram(int argc, char** argv) {
   timespec startedAt{};
   clock_gettime(CLOCK_REALTIME, &startedAt);  // the clock that files are stamped by
   const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (IsFormatRequest(parameters)) return RunGuarded([&parameters] { Terminate(FormatScripts(parameters)); });
   if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;

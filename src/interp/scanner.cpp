@@ -45,6 +45,7 @@ struct Cursor {
   int line;
   int pos;
   std::string_view text;
+  std::vector<RemarkSpan>* remarks = nullptr;  // where the remarks passed over are noted, if anywhere
 
   int Length() const { return static_cast<int>(text.size()); }
   bool AtLineEnd() const { return pos > Length(); }
@@ -63,17 +64,25 @@ struct Cursor {
   void Fail(ScannedToken& token, Error error) const { token.fault = ScanFault{error, line, pos}; }
 };
 
-// Remarks run from "{" to the first "}", across lines; they do not nest.
-void SkipRemark(Cursor& at, ScannedToken& token) {
+// Remarks run from "{" to the first "}", across lines; they do not nest. Returns whether the
+// remark closed.
+bool PassRemark(Cursor& at) {
   for (;;) {
     if (at.AtLineEnd()) {
-      if (!at.NextLine()) return at.Fail(token, Error::kRemarkNotClosed);
+      if (!at.NextLine()) return false;
       continue;
     }
     const char c = at.Here();
     ++at.pos;
-    if (c == '}') return;
+    if (c == '}') return true;
   }
+}
+
+void SkipRemark(Cursor& at, ScannedToken& token) {
+  const RemarkSpan start{at.line, at.pos};
+  const bool closed = PassRemark(at);
+  if (at.remarks != nullptr) at.remarks->push_back({start.startLine, start.startPos, at.line, at.pos, closed});
+  if (!closed) at.Fail(token, Error::kRemarkNotClosed);
 }
 
 // Passes over blanks, line ends and remarks; false at the end of the text or at a fault.
@@ -175,9 +184,9 @@ void ReadToken(Cursor& at, ScannedToken& token) {
 
 }  // namespace
 
-ScannedToken Scanner::Scan(int line, int pos) const {
+ScannedToken Scanner::Scan(int line, int pos, std::vector<RemarkSpan>* remarks) const {
   ScannedToken token;
-  Cursor at{*this, line, pos, LineText(line)};
+  Cursor at{*this, line, pos, LineText(line), remarks};
   if (SkipToToken(at, token)) {
     token.startLine = at.line;
     token.startPos = at.pos;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interp/error_codes.h"
 
@@ -31,6 +32,16 @@ struct ScannedToken {
   std::optional<ScanFault> fault;  // when set, nothing else is meaningful
 };
 
+// A remark passed over on the way to a token: from its "{" to just after its "}" (1-based
+// positions; a remark may span lines). An unclosed one runs to the end of the text.
+struct RemarkSpan {
+  int startLine = 0;
+  int startPos = 0;
+  int endLine = 0;
+  int endPos = 0;
+  bool closed = false;
+};
+
 class Scanner {
  public:
   // lines[n] is line n (lines[0] is not used); lineCount is the last line of the script.
@@ -38,7 +49,8 @@ class Scanner {
 
   // The token at line, pos (1-based; a position before the line's start is its start). Blanks,
   // line ends and remarks before it are passed over; past the last line is the end token.
-  ScannedToken Scan(int line, int pos) const;
+  // With remarks given, each remark passed over is added to it.
+  ScannedToken Scan(int line, int pos, std::vector<RemarkSpan>* remarks = nullptr) const;
 
   // The text of a line; empty outside the script.
   std::string_view LineText(int line) const {

@@ -95,6 +95,27 @@ TEST(Scanner, ReportsFaultsWhereTheScanStood) {
   }
 }
 
+// The remarks passed over on the way to a token are noted, if asked for: from the "{" to just
+// past the "}", or to the end of the text.
+TEST(Scanner, NotesTheRemarksItPassesOver) {
+  const Lines lines({"{ a } { b", "c } x", "{ open"});
+  const Scanner scanner = lines.MakeScanner();
+  std::vector<RemarkSpan> remarks;
+  const ScannedToken x = scanner.Scan(1, 1, &remarks);
+  EXPECT_EQ(x.text, "X");
+  ASSERT_EQ(remarks.size(), 2u);
+  EXPECT_EQ(std::vector<int>({remarks[0].startLine, remarks[0].startPos, remarks[0].endLine, remarks[0].endPos}),
+            std::vector<int>({1, 1, 1, 6}));
+  EXPECT_EQ(std::vector<int>({remarks[1].startLine, remarks[1].startPos, remarks[1].endLine, remarks[1].endPos}),
+            std::vector<int>({1, 7, 2, 4}));
+  EXPECT_TRUE(remarks[0].closed && remarks[1].closed);
+  const ScannedToken end = scanner.Scan(x.endLine, x.endPos, &remarks);
+  ASSERT_TRUE(end.fault.has_value());
+  ASSERT_EQ(remarks.size(), 3u);
+  EXPECT_EQ(remarks[2].startLine, 3);
+  EXPECT_FALSE(remarks[2].closed);
+}
+
 TEST(Scanner, LineTextOutsideTheScriptIsEmpty) {
   const Lines lines({"first"});
   const Scanner scanner = lines.MakeScanner();
