@@ -7,13 +7,14 @@ folder and of the folders below it.
 The layers, lowest first. The screen is the drawing platform the 3-D model draws on, so it
 sits below the model; the object tool is built on the model and the platform services, and
 the web playground's entry point on top of everything. The compiled path (compile/) speeds up
-the interpreter from just above it.
+the interpreter from just above it. The language server (lsp/) answers editors from what the
+checker reads of a script, and the program's entry (app/) starts it.
 """
 import os
 import re
 import sys
 
-LAYERS = ["base", "tables", "command", "interp", "compile", "builtins", "screen", "anim3d", "check", "app", "m3d", "web"]
+LAYERS = ["base", "tables", "command", "interp", "compile", "builtins", "screen", "anim3d", "check", "lsp", "app", "m3d", "web"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
 

@@ -17,6 +17,7 @@
 #include "app/check_mode.h"
 #include "app/command_line.h"
 #include "app/key_wait.h"
+#include "app/lsp_mode.h"
 #include "app/run_keys.h"
 #include "app/same_file.h"
 #include "app/usage.h"
@@ -193,6 +194,7 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
 int RunProgram(int argc, char** argv) {
   NoteStackOfThisThread();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (IsLanguageServerRequest(parameters)) return RunGuarded([] { Terminate(ServeEditor()); });
   if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;
