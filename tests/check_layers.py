@@ -8,13 +8,15 @@ The layers, lowest first. The screen is the drawing platform the 3-D model draws
 sits below the model; the object tool is built on the model and the platform services, and
 the web playground's entry point on top of everything. The compiled path (compile/) speeds up
 the interpreter from just above it. The formatter (format/) reads scripts with the
-interpreter's scanner, and only the command line uses it.
+interpreter's scanner, and only the command line uses it. The language server (lsp/) answers
+editors from what the checker reads of a script, and the program's entry (app/) starts it.
 """
 import os
 import re
 import sys
 
-LAYERS = ["base", "tables", "command", "interp", "compile", "builtins", "screen", "anim3d", "check", "format", "app", "m3d", "web"]
+LAYERS = ["base", "tables", "command", "interp", "compile", "builtins", "screen", "anim3d", "check", "format", "lsp",
+          "app", "m3d", "web"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
 

@@ -5,9 +5,9 @@
 #   tools/install-deps.sh GROUP... [PACKAGE...]
 #
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
-# tools), editors (what the editor tests run: Node.js and npm for the TextMate engine, Vim),
-# package (to make and check the Debian package: dpkg-shlibdeps, file, groff, Python, lintian,
-# and Vim for the installed Vim files),
+# tools, Neovim for the language server's client test), editors (what the editor tests run:
+# Node.js and npm for the TextMate engine, Vim), package (to make and check the Debian
+# package: dpkg-shlibdeps, file, groff, Python, lintian, and Vim for the installed Vim files),
 # fuzz (the fuzzing toolchain), web (the browser build: Emscripten and Node.js for the page's
 # bundler), web-test (the browser the playground's tests drive). Any other argument is taken
 # as a Debian package name.
@@ -16,8 +16,8 @@ set -eu
 group_packages() {
   case "$1" in
     run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
-    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev ;;
-    test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ;;
+    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev ;;
+    test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim ;;
     editors) echo nodejs npm vim ;;
     package) echo dpkg-dev file groff-base python3 lintian vim ;;
     fuzz)    echo clang libclang-rt-14-dev ;;

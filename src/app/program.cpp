@@ -21,6 +21,7 @@
 #include "app/format_mode.h"
 #include "app/key_wait.h"
 #include "app/picture_files.h"
+#include "app/lsp_mode.h"
 #include "app/run_keys.h"
 #include "app/same_file.h"
 #include "app/usage.h"
@@ -217,6 +218,7 @@ int RunProgram(int argc, char** argv) {
   clock_gettime(CLOCK_REALTIME, &startedAt);  // the clock that files are stamped by
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   if (IsFormatRequest(parameters)) return RunGuarded([&parameters] { Terminate(FormatScripts(parameters)); });
+  if (IsLanguageServerRequest(parameters)) return RunGuarded([] { Terminate(ServeEditor()); });
   if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
   bool writeFailed = false;
   bool scriptLoaded = false;

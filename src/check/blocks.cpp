@@ -62,7 +62,8 @@ std::optional<BlockKind> ClosedBy(int16_t code) {
 // The blocks of one routine body, opened and closed as its keywords come.
 class BlockTracker {
  public:
-  BlockTracker(const ScriptText& script, std::vector<Diagnostic>& findings) : script_(script), findings_(findings) {}
+  BlockTracker(const ScriptText& script, std::vector<Diagnostic>& findings, std::vector<BlockSpan>* spans)
+      : script_(script), findings_(findings), spans_(spans) {}
 
   void Take(const CheckToken& t) {
     if (const auto kind = OpenedBy(t.code)) {
@@ -104,6 +105,7 @@ class BlockTracker {
       return;
     }
     while (stack_.size() > depth) ReportOpen();
+    if (spans_ != nullptr) spans_->push_back({stack_.back().opener->line, t.line});
     stack_.pop_back();
   }
 
@@ -118,14 +120,15 @@ class BlockTracker {
 
   const ScriptText& script_;
   std::vector<Diagnostic>& findings_;
+  std::vector<BlockSpan>* spans_;
   std::vector<OpenBlock> stack_;
 };
 
 }  // namespace
 
-void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings) {
+void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings, std::vector<BlockSpan>* spans) {
   const ScriptText& script = input.script;
-  BlockTracker tracker(script, findings);
+  BlockTracker tracker(script, findings, spans);
   for (size_t i = 0; i < script.tokens.size(); ++i) {
     const CheckToken& t = script.tokens[i];
     if (t.routine < 0 || input.declarations.naming[i]) continue;

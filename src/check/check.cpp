@@ -10,14 +10,14 @@ namespace vortan {
 
 namespace {
 
-std::vector<Diagnostic> CheckScriptText(const ScriptText& script) {
+std::vector<Diagnostic> FindingsOf(const ScriptText& script, const Declarations& declarations,
+                                   std::vector<BlockSpan>* blocks = nullptr) {
   const Catalogue catalogue(script);
-  const Declarations declarations = FindDeclarations(script);
   const CheckInput input{script, catalogue, declarations};
   std::vector<Diagnostic> findings = script.findings;
   findings.insert(findings.end(), declarations.faults.begin(), declarations.faults.end());
   CheckRoutines(input, findings);
-  CheckBlocks(input, findings);
+  CheckBlocks(input, findings, blocks);
   CheckNames(input, findings);
   CheckCalls(input, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
@@ -26,18 +26,37 @@ std::vector<Diagnostic> CheckScriptText(const ScriptText& script) {
   return findings;
 }
 
+std::vector<Diagnostic> CheckScriptText(const ScriptText& script) {
+  return FindingsOf(script, FindDeclarations(script));
+}
+
+std::vector<Diagnostic> UnreadFindings(const ScriptText& script, ScriptReading reading) {
+  if (reading == ScriptReading::kUnreadable) return {Finding(script, 0, 0, "the script cannot be read")};
+  return {Finding(script, 0, 0, "the script has more lines than a script may hold (" +
+                                    std::to_string(kTableCapacityLimit) + ")")};
+}
+
 }  // namespace
 
 std::vector<Diagnostic> CheckScript(const std::string& path) {
   ScriptText script;
-  switch (ReadScript(path, script)) {
-    case ScriptReading::kRead: return CheckScriptText(script);
-    case ScriptReading::kUnreadable: return {Finding(script, 0, 0, "the script cannot be read")};
-    case ScriptReading::kTooLong:
-      return {Finding(script, 0, 0, "the script has more lines than a script may hold (" +
-                                        std::to_string(kTableCapacityLimit) + ")")};
+  const ScriptReading reading = ReadScript(path, script);
+  if (reading != ScriptReading::kRead) return UnreadFindings(script, reading);
+  return CheckScriptText(script);
+}
+
+ScriptFacts CheckScriptText(const std::string& file, std::string_view text) {
+  ScriptFacts facts;
+  const ScriptReading reading = ReadScriptText(file, text, facts.script);
+  if (reading != ScriptReading::kRead) {
+    facts.findings = UnreadFindings(facts.script, reading);
+    facts.script = ScriptText{};  // a text too long is not looked at further
+    facts.script.file = file;
+    return facts;
   }
-  return {};
+  facts.declarations = FindDeclarations(facts.script);
+  facts.findings = FindingsOf(facts.script, facts.declarations, &facts.blocks);
+  return facts;
 }
 
 std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path) {

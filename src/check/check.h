@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "base/diagnostic.h"
+#include "check/declarations.h"
+#include "check/rules.h"
+#include "check/script_text.h"
 
 namespace vortan {
 
@@ -19,5 +22,17 @@ std::vector<Diagnostic> CheckScript(const std::string& path);
 // long, which loading reports itself, and nothing for one that is not a regular file (a
 // pipe gives its text only once, to the run).
 std::vector<Diagnostic> CheckScriptBeforeRun(const std::string& path);
+
+// What the checker reads of a script, with its findings: for a tool that looks at a script
+// being edited (the language server).
+struct ScriptFacts {
+  ScriptText script;
+  Declarations declarations;
+  std::vector<BlockSpan> blocks;  // the blocks that are closed
+  std::vector<Diagnostic> findings;  // as CheckScript gives them
+};
+
+// Checks a text in memory as CheckScript checks the file named file with that text.
+ScriptFacts CheckScriptText(const std::string& file, std::string_view text);
 
 }  // namespace vortan

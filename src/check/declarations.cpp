@@ -42,8 +42,13 @@ class DeclarationReader {
            start + t.text.size() < line.size() && line[start + t.text.size()] == ':';
   }
 
-  void Declare(int routine, bool global, const std::string& text) {
-    (global ? out_.globals : out_.locals[static_cast<size_t>(routine)]).insert(SignificantName(text));
+  void Declare(int routine, bool global, size_t token) {
+    const std::string name = SignificantName(script_.tokens[token].text);
+    (global ? out_.globals : out_.locals[static_cast<size_t>(routine)]).insert(name);
+    const auto& tokens = script_.tokens;  // "name : type": the name is followed by ":"
+    const bool typed = token + 2 < tokens.size() && tokens[token + 2].routine == tokens[token].routine;
+    const size_t type = typed ? token + 2 : token;
+    out_.places.push_back({name, global ? -1 : routine, token, type});
   }
 
   // Marks the header's tokens and declares its parameters.
@@ -52,11 +57,12 @@ class DeclarationReader {
     const int routine = tokens[i].routine;
     auto inRoutine = [&](size_t k) { return k < tokens.size() && tokens[k].routine == routine; };
     while (inRoutine(i) && tokens[i].code != kTokProcedure && tokens[i].code != kTokFunction) out_.naming[i++] = true;
+    if (inRoutine(i + 1)) out_.routineNames[static_cast<size_t>(routine)] = i + 1;
     for (int k = 0; k < 2 && inRoutine(i); ++k) out_.naming[i++] = true;  // the keyword and the name
     if (inRoutine(i) && tokens[i].code == kTokLParen) {
       for (; inRoutine(i) && tokens[i].code != kTokRParen; ++i) {
         out_.naming[i] = true;
-        if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) Declare(routine, false, tokens[i].text);
+        if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) Declare(routine, false, i);
       }
       if (inRoutine(i)) out_.naming[i++] = true;
     }
@@ -79,7 +85,7 @@ class DeclarationReader {
       if (tokens[i].code == kTokEndvar) return i;
       if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) {
         out_.naming[i] = true;
-        Declare(routine, global, tokens[i].text);
+        Declare(routine, global, i);
       }
     }
     return i - 1;
@@ -117,6 +123,7 @@ Declarations FindDeclarations(const ScriptText& script) {
   Declarations declarations;
   declarations.locals.resize(script.routines.size());
   declarations.naming.assign(script.tokens.size(), false);
+  declarations.routineNames.assign(script.routines.size(), kNoToken);
   DeclarationReader(script, declarations).Read();
   return declarations;
 }

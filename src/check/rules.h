@@ -18,8 +18,16 @@ struct CheckInput {
 
 // Routines defined twice, and a script without MAIN.
 void CheckRoutines(const CheckInput& input, std::vector<Diagnostic>& findings);
-// Blocks left open and closing keywords without their opening one, routine by routine.
-void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings);
+// A block from the line of its opening keyword to the line of its closing one.
+struct BlockSpan {
+  int firstLine = 0;
+  int lastLine = 0;
+};
+
+// Blocks left open and closing keywords without their opening one, routine by routine; the
+// blocks that are closed go to spans, when given, in the order they close.
+void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings,
+                 std::vector<BlockSpan>* spans = nullptr);
 // Words that are neither keywords, routines nor variables the place can see.
 void CheckNames(const CheckInput& input, std::vector<Diagnostic>& findings);
 // Calls with the wrong number of arguments, and object files named in load3dObject that

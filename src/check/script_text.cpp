@@ -25,27 +25,33 @@ struct FileCloser {
 
 // Lines as the loader keeps them: cut to 255 characters, a carriage return before the line
 // feed dropped. Stops one line past what a script may hold, so that an endless file ends.
-ScriptReading ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return ScriptReading::kUnreadable;
-  const std::unique_ptr<std::FILE, FileCloser> in(OpenForReading(path.c_str()));
-  if (!in) return ScriptReading::kUnreadable;
+// next() gives the text's bytes one by one, then EOF.
+template <typename NextByte>
+ScriptReading SplitLines(NextByte next, std::vector<std::string>& lines) {
   lines.assign(1, std::string());
   std::string line;
-  int c = ReadByte(in.get());
+  int c = next();
   while (c != EOF) {
     line.clear();
     bool cut = false;
-    for (; c != EOF && c != '\n'; c = ReadByte(in.get())) {
+    for (; c != EOF && c != '\n'; c = next()) {
       if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c)); else cut = true;
     }
     if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
     lines.push_back(line);
     if (lines.size() > static_cast<size_t>(kTableCapacityLimit) + 1) return ScriptReading::kTooLong;
-    if (c == '\n') c = ReadByte(in.get());
+    if (c == '\n') c = next();
   }
   return ScriptReading::kRead;
+}
+
+ScriptReading ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return ScriptReading::kUnreadable;
+  const std::unique_ptr<std::FILE, FileCloser> in(OpenForReading(path.c_str()));
+  if (!in) return ScriptReading::kUnreadable;
+  return SplitLines([&in] { return ReadByte(in.get()); }, lines);
 }
 
 bool IsRoutineEnd(std::string_view w) { return w == "ENDPROC" || w == "ENDFUNC" || w == "ENDROUTINE"; }
@@ -169,7 +175,7 @@ class PartReader {
         continue;
       }
       if (t.code == kTokEnd || t.startLine > lastLine) return;
-      CheckToken token{t.code, t.text, t.startLine, t.startPos, routine};
+      CheckToken token{t.code, t.text, t.startLine, t.startPos, t.endPos, routine};
       if (token.code == kTokUnknown) token.code = KeywordCode(token.text);
       script_.tokens.push_back(token);
       if (routine < 0 && token.code == kTokEndvar) return;
@@ -248,6 +254,17 @@ Diagnostic Finding(const ScriptText& script, int line, int column, std::string m
 ScriptReading ReadScript(const std::string& path, ScriptText& script) {
   script.file = path;
   const ScriptReading outcome = ReadLines(path, script.lines);
+  if (outcome != ScriptReading::kRead) return outcome;
+  StructureReader(script).Read();
+  ReadTokens(script);
+  return outcome;
+}
+
+ScriptReading ReadScriptText(const std::string& file, std::string_view text, ScriptText& script) {
+  script.file = file;
+  size_t at = 0;
+  const auto next = [&text, &at] { return at < text.size() ? static_cast<unsigned char>(text[at++]) : EOF; };
+  const ScriptReading outcome = SplitLines(next, script.lines);
   if (outcome != ScriptReading::kRead) return outcome;
   StructureReader(script).Read();
   ReadTokens(script);

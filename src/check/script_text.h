@@ -17,6 +17,7 @@ struct CheckToken {
   std::string text;  // words upper-cased, literals without their delimiters
   int line = 0;
   int column = 0;
+  int endColumn = 0;  // just past it on its line (a token never goes on to the next line)
   int routine = -1;  // the routine whose body holds it; -1 in a top-level declaration
 };
 
@@ -42,6 +43,10 @@ enum class ScriptReading { kRead, kUnreadable, kTooLong };
 // and in the text are already among the findings. A file that cannot be read, or has more
 // lines than a script may hold, is read no further.
 ScriptReading ReadScript(const std::string& path, ScriptText& script);
+
+// The same for a text in memory (a script being edited), named file; it reads as the file
+// with that text would read.
+ScriptReading ReadScriptText(const std::string& file, std::string_view text, ScriptText& script);
 
 // An error at a place of the script, with its source line.
 Diagnostic Finding(const ScriptText& script, int line, int column, std::string message,
