@@ -1,63 +1,17 @@
 #include <optional>
 
 #include "check/rules.h"
+#include "interp/block_keywords.h"
 #include "interp/tokens.h"
 
 namespace vortan {
 
 namespace {
 
-enum class BlockKind { kIf, kWhile, kFor, kRepeat, kSwitch, kCase };
-
 struct OpenBlock {
   BlockKind kind;
   const CheckToken* opener;
 };
-
-const char* OpenerWord(BlockKind kind) {
-  switch (kind) {
-    case BlockKind::kIf: return "IF";
-    case BlockKind::kWhile: return "WHILE";
-    case BlockKind::kFor: return "FOR";
-    case BlockKind::kRepeat: return "REPEAT";
-    case BlockKind::kSwitch: return "SWITCH";
-    default: return "CASE";
-  }
-}
-
-const char* CloserWords(BlockKind kind) {
-  switch (kind) {
-    case BlockKind::kIf: return "ENDIF";
-    case BlockKind::kWhile: return "WEND or ENDWHILE";
-    case BlockKind::kFor: return "ENDFOR";
-    case BlockKind::kRepeat: return "UNTIL";
-    case BlockKind::kSwitch: return "ENDSWITCH";
-    default: return "ENDCASE";
-  }
-}
-
-std::optional<BlockKind> OpenedBy(int16_t code) {
-  switch (code) {
-    case kTokIf: return BlockKind::kIf;
-    case kTokWhile: return BlockKind::kWhile;
-    case kTokFor: return BlockKind::kFor;
-    case kTokRepeat: return BlockKind::kRepeat;
-    case kTokSwitch: return BlockKind::kSwitch;
-    default: return std::nullopt;
-  }
-}
-
-std::optional<BlockKind> ClosedBy(int16_t code) {
-  switch (code) {
-    case kTokEndif: return BlockKind::kIf;
-    case kTokWend: return BlockKind::kWhile;
-    case kTokEndfor: return BlockKind::kFor;
-    case kTokUntil: return BlockKind::kRepeat;
-    case kTokEndswitch: return BlockKind::kSwitch;
-    case kTokEndcase: return BlockKind::kCase;
-    default: return std::nullopt;
-  }
-}
 
 // The blocks of one routine body, opened and closed as its keywords come.
 class BlockTracker {
@@ -66,11 +20,11 @@ class BlockTracker {
       : script_(script), findings_(findings), spans_(spans) {}
 
   void Take(const CheckToken& t) {
-    if (const auto kind = OpenedBy(t.code)) {
+    if (const auto kind = BlockOpenedBy(t.code)) {
       stack_.push_back({*kind, &t});
     } else if (t.code == kTokCase || t.code == kTokElse) {
       TakeBranch(t);
-    } else if (const auto closed = ClosedBy(t.code)) {
+    } else if (const auto closed = BlockClosedBy(t.code); closed && *closed != BlockKind::kDeclaration) {
       // A lone ENDCASE before ENDSWITCH ends the branches of a SWITCH without ELSE.
       if (*closed == BlockKind::kCase && Top(BlockKind::kSwitch)) return;
       Close(*closed, t);
@@ -101,7 +55,7 @@ class BlockTracker {
     while (depth > 0 && stack_[depth - 1].kind != kind) --depth;
     if (depth == 0) {
       findings_.push_back(Finding(script_, t.line, t.column,
-                                  std::string(CloserWords(kind)) + " without an open " + OpenerWord(kind)));
+                                  std::string(ClosingWords(kind)) + " without an open " + OpeningWords(kind)));
       return;
     }
     while (stack_.size() > depth) ReportOpen();
@@ -111,9 +65,9 @@ class BlockTracker {
 
   void ReportOpen() {
     const OpenBlock& open = stack_.back();
-    const std::string opener = OpenerWord(open.kind);
+    const std::string opener = OpeningWords(open.kind);
     findings_.push_back(Finding(script_, open.opener->line, open.opener->column,
-                                opener + " is not closed by " + CloserWords(open.kind),
+                                opener + " is not closed by " + ClosingWords(open.kind),
                                 {"the " + opener + " opened here: " + PlaceOf(script_, open.opener->line)}));
     stack_.pop_back();
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace vortan {
+#include "interp/block_keywords.h"
 
-enum class BlockKind { kRoutine, kIf, kWhile, kFor, kRepeat, kSwitch, kBranch, kDeclaration };
+namespace vortan {
 
 struct Block {
   BlockKind kind;

@@ -33,6 +33,7 @@ constexpr FeatureRoute kFeatures[] = {
     {"textDocument/rename", Rename},
     {"textDocument/documentSymbol", DocumentSymbols},
     {"textDocument/foldingRange", FoldingRanges},
+    {"textDocument/formatting", Formatting},
 };
 
 json Capabilities() {
@@ -43,7 +44,8 @@ json Capabilities() {
           {"referencesProvider", true},
           {"renameProvider", true},
           {"documentSymbolProvider", true},
-          {"foldingRangeProvider", true}};
+          {"foldingRangeProvider", true},
+          {"documentFormattingProvider", true}};
 }
 
 }  // namespace

@@ -36,5 +36,6 @@ nlohmann::json References(const Question& question);
 nlohmann::json Rename(const Question& question);
 nlohmann::json DocumentSymbols(const Question& question);
 nlohmann::json FoldingRanges(const Question& question);
+nlohmann::json Formatting(const Question& question);
 
 }  // namespace vortan

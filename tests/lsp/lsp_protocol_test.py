@@ -7,7 +7,10 @@ checks the diagnostics each time; and goes through the server's life cycle and i
 """
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -168,7 +171,7 @@ REFUSALS = [
     ("a question about a document not open", "textDocument/hover",
      {"textDocument": {"uri": "file:///nowhere.anx"}, "position": {"line": 0, "character": 0}}, INVALID_PARAMS),
     ("a question without its position", "textDocument/hover", {"textDocument": {"uri": URI}}, INVALID_PARAMS),
-    ("a method the server does not have", "textDocument/formatting", {"textDocument": {"uri": URI}},
+    ("a method the server does not have", "textDocument/codeLens", {"textDocument": {"uri": URI}},
      METHOD_NOT_FOUND),
 ]
 
@@ -218,10 +221,49 @@ def features(run, vortan):
     for what, method, params, code in REFUSALS:
         response = client.request(method, params)
         run.expect(error_code(response) == code, what + " is refused", str(response))
+    formatting(run, client, vortan)
     edits(run, client)
     client.request("shutdown")
     client.notify("exit")
     run.expect(client.wait_exit() == 0, "exit after shutdown ends with 0")
+
+
+MESSY = "procedure main\nvar n : integer endvar\n    for n := 1 to 2\nif n > 1 then\nwriteln(n)   \nendif\n endfor\nendproc"
+
+
+def apply_edits(text, edits):
+    """Whole-text edits, as the server sends them: the range covers the whole text."""
+    for edit in edits:
+        start, end = edit["range"]["start"], edit["range"]["end"]
+        lines = text.split("\n")
+        assert (start["line"], start["character"]) == (0, 0), edit
+        assert (end["line"], end["character"]) == (len(lines) - 1, len(lines[-1])), edit
+        text = edit["newText"]
+    return text
+
+
+def formatting(run, client, vortan):
+    """The server lays a script out exactly as --format does, and leaves a laid-out one alone."""
+    work = tempfile.mkdtemp(prefix="vortan_lsp_")
+    try:
+        path = os.path.join(work, "messy.anx")
+        with open(path, "w") as script:
+            script.write(MESSY)
+        subprocess.run([vortan, "--format", path], check=True, stdout=subprocess.DEVNULL)
+        with open(path) as script:
+            laid_out = script.read()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    uri = "file:///tmp/messy.anx"
+    for what, text, expected in (("a messy script is laid out as --format lays it out", MESSY, laid_out),
+                                 ("a laid-out script is left alone", laid_out, laid_out)):
+        client.notify("textDocument/didOpen", {"textDocument": {"uri": uri, "languageId": "vortan",
+                                                                "version": 1, "text": text}})
+        response = client.request("textDocument/formatting",
+                                  {"textDocument": {"uri": uri}, "options": {"tabSize": 2, "insertSpaces": True}})
+        got = apply_edits(text, response.get("result") or [])
+        run.expect(got == expected and laid_out != MESSY, what, "got %r, expected %r" % (got, expected))
+        client.notify("textDocument/didClose", {"textDocument": {"uri": uri}})
 
 
 # (what, the script's text, expected (line, start, end, message start) of each diagnostic)

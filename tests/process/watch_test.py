@@ -217,7 +217,9 @@ ENDPROC
         self.wait_for_output(proc, once + once)
         proc.send_signal(signal.SIGINT)
         self.assertEqual(self.wait_for_end(proc), 130)
-        self.assertEqual(proc.stderr.read(), b"")
+        # Only the lines between runs: no picture failed to be written.
+        self.assertEqual([line for line in self.errors().splitlines() if not line.startswith("vortan: ")], [])
+        self.assertNotIn("cannot write", self.errors())
         self.assertEqual(sorted(os.listdir(self.path("sub"))), ["left_open.txt"])
         self.assertTrue(self.picture("shot.png").startswith(b"\x89PNG"))
         self.assertTrue(self.picture("film.gif").startswith(b"GIF89a"))
