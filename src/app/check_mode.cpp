@@ -1,10 +1,12 @@
 #include "app/check_mode.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/command_line.h"
 #include "app/long_options.h"
 #include "app/usage.h"
+#include "base/printable.h"
 #include "check/check.h"
 
 namespace vortan {
@@ -41,6 +43,14 @@ void WarnAboutScript(const std::string& fileName) {
     finding.severity = Severity::kWarning;
     PrintDiagnostic(finding);
   }
+}
+
+bool RefuseFaultyScript(const std::string& fileName) {
+  const std::vector<Diagnostic> findings = CheckScriptBeforeRun(fileName);
+  for (const Diagnostic& finding : findings) PrintDiagnostic(finding);
+  if (findings.empty()) return false;
+  std::fprintf(stderr, "vortan: %s was not run (--strict)\n", Printable(fileName).c_str());
+  return true;
 }
 
 }  // namespace vortan

@@ -16,4 +16,8 @@ int CheckScripts(const std::vector<std::string>& parameters);
 // Before a run: the same findings as warnings.
 void WarnAboutScript(const std::string& fileName);
 
+// Before a run under --strict: the same findings as errors; true when there was any, and the
+// script must not run.
+bool RefuseFaultyScript(const std::string& fileName);
+
 }  // namespace vortan

@@ -106,6 +106,11 @@ constexpr LongOption kLongOptions[] = {
        o.warnings = false;
        return true;
      }},
+    {"strict", OptionValue::kNone,
+     [](RunOptions& o, std::string_view) {
+       o.strict = true;
+       return true;
+     }},
     {"trace", OptionValue::kNone,
      [](RunOptions& o, std::string_view) {
        o.traceStatements = true;

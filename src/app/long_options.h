@@ -29,6 +29,7 @@ struct RunOptions {
   std::string recordPath;
   bool waitForKey = true;
   bool warnings = true;           // what a check finds in the script, on standard error first
+  bool strict = false;            // what the check finds is an error, and the script does not run
   bool traceStatements = false;   // each statement run is shown on standard error
   bool sandbox = false;           // keep the script's file work inside one directory
   std::string sandboxDirectory;  // that directory; empty: the script's folder

@@ -44,6 +44,8 @@ namespace {
 // that could not be written (a picture, the console).
 constexpr int kPictureRefusedExitCode = 1;
 constexpr int kOutputLostExitCode = 1;
+// As --check ends when it finds something: the script was not run.
+constexpr int kStrictRefusalExitCode = 1;
 
 // Hooks run newest first, so installing this one before the graphics start-up makes it run
 // after graphics is closed: the script's files and the console are the last things settled,
@@ -169,7 +171,11 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
 // An error in the script ends the run from inside the interpreter and never returns here.
 // Run after run (--watch) the window stays open, errors included, and no key is awaited.
 void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
-  if (options.warnings) WarnAboutScript(fileName);
+  if (options.strict) {
+    if (RefuseFaultyScript(fileName)) Terminate(kStrictRefusalExitCode);
+  } else if (options.warnings) {
+    WarnAboutScript(fileName);
+  }
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->TraceStatements(options.traceStatements);
   interpreter->objectLookup = {ScriptFolderElsewhere(fileName), options.warnings, fileName};

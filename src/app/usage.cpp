@@ -49,6 +49,8 @@ constexpr const char* kLongOptions =
     "                   command line, also --sandbox DIR in an option file\n"
     "  --no-warnings    no warnings on standard error about what is certainly wrong\n"
     "                   in the script (checked before it runs)\n"
+    "  --strict         run the script only when the check finds nothing: what it\n"
+    "                   finds is an error, and the exit code 1\n"
     "  --check FILE...  check the scripts without running them: what is certainly\n"
     "                   wrong goes to standard error; exit code 0 when all are\n"
     "                   clean, 1 otherwise\n"

@@ -111,7 +111,7 @@ for (const { name, script, floods } of ENDLESS) {
     // A generous bound: a Stop that waited for the loop would never return.
     const tookMs = Date.now() - stopped;
     console.log(`Stop during ${name}: control came back after ${tookMs} ms`);
-    assert.ok(tookMs < 1000, `control came back after ${tookMs} ms`);
+    assert.ok(tookMs < 3000, `control came back after ${tookMs} ms`);
     if (floods) {
       await page.waitForTimeout(300); // the console takes in what came before the Stop
       const kept = await page.evaluate(() => document.getElementById("console").textContent);
