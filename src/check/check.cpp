@@ -20,6 +20,7 @@ std::vector<Diagnostic> FindingsOf(const ScriptText& script, const Declarations&
   CheckBlocks(input, findings, blocks);
   CheckNames(input, findings);
   CheckCalls(input, findings);
+  CheckStatements(input, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });

@@ -1,5 +1,7 @@
 #include "check/declarations.h"
 
+#include <cctype>
+
 #include "interp/tokens.h"
 
 namespace vortan {
@@ -42,6 +44,14 @@ class DeclarationReader {
            start + t.text.size() < line.size() && line[start + t.text.size()] == ':';
   }
 
+  // "VAR step : INTEGER": a keyword read where a name is declared.
+  bool IsKeywordNamed(size_t i, const char* what) {
+    const CheckToken& t = script_.tokens[i];
+    if (t.code == kTokUnknown || t.text.empty() || !std::isalpha(static_cast<unsigned char>(t.text[0]))) return false;
+    out_.faults.push_back(Finding(script_, t.line, t.column, "'" + t.text + "' is a keyword and cannot name " + what));
+    return true;
+  }
+
   void Declare(int routine, bool global, size_t token) {
     const std::string name = SignificantName(script_.tokens[token].text);
     (global ? out_.globals : out_.locals[static_cast<size_t>(routine)]).insert(name);
@@ -57,12 +67,20 @@ class DeclarationReader {
     const int routine = tokens[i].routine;
     auto inRoutine = [&](size_t k) { return k < tokens.size() && tokens[k].routine == routine; };
     while (inRoutine(i) && tokens[i].code != kTokProcedure && tokens[i].code != kTokFunction) out_.naming[i++] = true;
-    if (inRoutine(i + 1)) out_.routineNames[static_cast<size_t>(routine)] = i + 1;
+    if (inRoutine(i + 1)) {
+      out_.routineNames[static_cast<size_t>(routine)] = i + 1;
+      if (tokens[i + 1].line == tokens[i].line) IsKeywordNamed(i + 1, "a routine");
+    }
     for (int k = 0; k < 2 && inRoutine(i); ++k) out_.naming[i++] = true;  // the keyword and the name
     if (inRoutine(i) && tokens[i].code == kTokLParen) {
       for (; inRoutine(i) && tokens[i].code != kTokRParen; ++i) {
         out_.naming[i] = true;
-        if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) Declare(routine, false, i);
+        if (!Follows(i, kTokColon)) continue;
+        if (tokens[i].code == kTokUnknown) {
+          Declare(routine, false, i);
+        } else {
+          IsKeywordNamed(i, "a parameter");
+        }
       }
       if (inRoutine(i)) out_.naming[i++] = true;
     }
@@ -83,9 +101,12 @@ class DeclarationReader {
     if (StartsWithoutColon(i)) return SkipBlock(i);
     for (++i; i < tokens.size() && tokens[i].routine == routine; ++i) {
       if (tokens[i].code == kTokEndvar) return i;
-      if (tokens[i].code == kTokUnknown && Follows(i, kTokColon)) {
+      if (!Follows(i, kTokColon)) continue;
+      if (tokens[i].code == kTokUnknown) {
         out_.naming[i] = true;
         Declare(routine, global, i);
+      } else {
+        IsKeywordNamed(i, "a variable");
       }
     }
     return i - 1;

@@ -30,6 +30,9 @@ void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings,
                  std::vector<BlockSpan>* spans = nullptr);
 // Words that are neither keywords, routines nor variables the place can see.
 void CheckNames(const CheckInput& input, std::vector<Diagnostic>& findings);
+// Statements that certainly fail: "=" where ":=" assigns, ":=" in a condition, a literal
+// of the wrong kind given to a variable.
+void CheckStatements(const CheckInput& input, std::vector<Diagnostic>& findings);
 // Calls with the wrong number of arguments, and object files named in load3dObject that
 // are not there.
 void CheckCalls(const CheckInput& input, std::vector<Diagnostic>& findings);

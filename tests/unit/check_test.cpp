@@ -142,6 +142,22 @@ const CheckCase kCases[] = {
     {"missing_object_file",
      "PROCEDURE main\n  IF load3dObject('o', 'NOWHERE.M3D', 1) THEN ENDIF\nENDPROC\n",
      {"2:24: the object file 'NOWHERE.M3D' is not there | looked for in the current directory and in the script's folder"}},
+    {"keywords_cannot_name_things",
+     "PROCEDURE main\n  VAR step : INTEGER ENDVAR\nENDPROC\nPROCEDURE repeat\nENDPROC\n"
+     "PROCEDURE p(to : INTEGER)\nENDPROC\nPROCEDURE\n  WRITELN('nameless')\nENDPROC\n",
+     {"2:7: 'STEP' is a keyword and cannot name a variable", "4:11: 'REPEAT' is a keyword and cannot name a routine",
+      "6:13: 'TO' is a keyword and cannot name a parameter"}},
+    {"statements_that_certainly_fail",
+     "PROCEDURE main\n  VAR n : INTEGER ENDVAR\n  VAR s : STRING ENDVAR\n  n = 4\n  IF n := 4 THEN ENDIF\n"
+     "  n := 'four'\n  s := 5\n  FOR s := 1 TO 2 ENDFOR\nENDPROC\n",
+     {"4:5: '=' compares; to give N a value write ':='", "5:8: ':=' assigns; a condition compares with '='",
+      "6:8: a text cannot be given to the number variable N", "7:8: a number cannot be given to the text variable S",
+      "8:7: a FOR loop counts with a number variable; S holds a text"}},
+    {"statements_read_as_meant",
+     "PROCEDURE main(s : STRING)\n  VAR n : INTEGER ENDVAR\n  VAR ok : BOOLEAN ENDVAR\n"
+     "  ok := n >\n    n = 1\n  ok := (n <\n  n = 2)\n  IF ok n := 1 ENDIF\n  s := 'a'\n  n := 5\nENDPROC\n"
+     "PROCEDURE other\n  VAR s : INTEGER ENDVAR\n  s := 5\nENDPROC\n",
+     {}},
     {"object_file_not_judged_after_chdir",
      "PROCEDURE main\n  chdir('sub')\n  IF load3dObject('o', 'NOWHERE.M3D', 1) THEN ENDIF\nENDPROC\n",
      {}},
