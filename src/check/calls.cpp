@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "check/rules.h"
+#include "check/value_kinds.h"
 #include "interp/tokens.h"
 
 namespace vortan {
@@ -67,6 +68,10 @@ class CallChecker {
     const bool follows = i + 1 < tokens.size() && tokens[i + 1].routine == call.routine;
     const int16_t next = follows ? tokens[i + 1].code : static_cast<int16_t>(kTokEnd);
     if (next == kTokAssign) return;  // a function's result, or a statement that fails anyway
+    if (!arity->givesValue && i > 0 && tokens[i - 1].code == kTokAssign) {
+      Report(call, *arity, call.text + " gives no value to assign: it is a procedure");
+      return;
+    }
     if (arity->most == 0) {
       if (next == kTokLParen) Report(call, *arity, call.text + " takes no arguments; the '(' after it is not read");
       return;
@@ -85,6 +90,8 @@ class CallChecker {
                                (list->least == list->most ? std::to_string(list->least) : "more"));
     } else if (call.text == "LOAD3DOBJECT") {
       CheckObjectFile(*list);
+    } else {
+      CheckLiteralArguments(call, *arity, *list);
     }
   }
 
@@ -93,6 +100,25 @@ class CallChecker {
     std::vector<std::string> notes;
     if (arity.headerLine > 0) notes.push_back("its header: " + PlaceOf(in_.script, arity.headerLine));
     findings_.push_back(Finding(in_.script, call.line, call.column, std::move(message), notes));
+  }
+
+  // An argument that is one literal of the kind its parameter cannot take ("area('x', 2)"
+  // for a REAL parameter), when every argument is parted from the next by a comma.
+  void CheckLiteralArguments(const CheckToken& call, const Arity& arity, const ArgumentList& list) {
+    const auto& tokens = in_.script.tokens;
+    if (arity.params.empty() || list.starts.size() != arity.params.size() || list.least != list.most) return;
+    for (size_t k = 0; k < arity.params.size(); ++k) {
+      const size_t start = list.starts[k];
+      const int16_t after = tokens[start + 1].code;
+      if (start + 1 > list.close || (after != kTokComma && after != kTokRParen)) continue;
+      const auto given = KindOfLiteral(tokens[start].code);
+      const auto wanted = KindOfType(tokens[arity.params[k] + 2].code);
+      if (!given || !wanted || *given == *wanted) continue;
+      const CheckToken& param = tokens[arity.params[k]];
+      Report(tokens[start], arity, "argument " + std::to_string(k + 1) + " of " + call.text + " is " +
+                                       KindWords(*given) + "; its parameter " + param.text + " takes " +
+                                       KindWords(*wanted));
+    }
   }
 
   // The run looks for a relative name in its current directory, which the check cannot know,

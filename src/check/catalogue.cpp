@@ -1,5 +1,7 @@
 #include "check/catalogue.h"
 
+#include <utility>
+
 #include "anim3d/interpreter3d.h"
 #include "builtins/libraries.h"
 #include "interp/interpreter.h"
@@ -24,7 +26,7 @@ void AddCommands(std::map<std::string, std::optional<Arity>>& arities, std::span
   for (const CommandSpec& c : table) {
     // A call passes at most ten arguments; the registry drops any parameter beyond them.
     const int count = std::min(static_cast<int>(c.params.size()), static_cast<int>(kMaxArgs));
-    arities[SignificantName(UpperName(c.name))] = Arity{count, count, 0};
+    arities[SignificantName(UpperName(c.name))] = Arity{count, count, 0, c.result != kNone, {}};
   }
 }
 
@@ -40,7 +42,7 @@ bool IsTypeWord(int16_t code) {
 
 Catalogue::Catalogue(const ScriptText& script) {
   for (std::span<const CommandSpec> table : AllCommandTables()) AddCommands(arities_, table);
-  for (const SystemProcArity& p : kSystemProcArities) arities_[p.name] = Arity{p.least, p.most, 0};
+  for (const SystemProcArity& p : kSystemProcArities) arities_[p.name] = Arity{p.least, p.most, 0, true, {}};
   // A later routine of the same name replaces an earlier one, and any built-in.
   size_t next = 0;
   for (size_t r = 0; r < script.routines.size(); ++r) {
@@ -63,18 +65,21 @@ void Catalogue::AddHeader(const ScriptText& script, size_t routine, size_t first
   if (!at(i)) return;  // a declaration inside another routine, which loading rejects
   while (at(i) && tokens[i].code != kTokProcedure && tokens[i].code != kTokFunction) ++i;
   i += 2;  // the keyword and the name
+  const int headerLine = script.routines[routine].headerLine;
   if (!at(i) || tokens[i].code != kTokLParen) {
-    arity = Arity{0, 0, script.routines[routine].headerLine};
+    arity = Arity{0, 0, headerLine, at(i) && tokens[i].code == kTokColon, {}};
     return;
   }
-  int count = 0;
+  std::vector<size_t> params;
   for (++i;; i += 3) {
-    if (at(i) && tokens[i].code == kTokComma && count > 0) ++i;
+    if (at(i) && tokens[i].code == kTokComma && !params.empty()) ++i;
     if (!at(i + 2) || tokens[i + 1].code != kTokColon || !IsTypeWord(tokens[i + 2].code)) return;
-    ++count;
+    params.push_back(i);
     if (at(i + 3) && tokens[i + 3].code == kTokRParen) break;
   }
-  arity = Arity{count, count, script.routines[routine].headerLine};
+  const int count = static_cast<int>(params.size());
+  const bool givesValue = at(i + 4) && tokens[i + 4].code == kTokColon;
+  arity = Arity{count, count, headerLine, givesValue, std::move(params)};
 }
 
 bool Catalogue::IsCallable(const std::string& name) const { return arities_.contains(name); }

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/script_text.h"
 
@@ -14,6 +15,8 @@ struct Arity {
   int least = 0;
   int most = 0;
   int headerLine = 0;  // the script routine's header; 0 for a built-in
+  bool givesValue = true;      // false for a procedure: it has no result
+  std::vector<size_t> params;  // a script routine's parameter names (their types two tokens on)
 };
 
 class Catalogue {

@@ -1,30 +1,13 @@
 // Statements that certainly fail when they run, found from their first tokens: "=" written
 // where ":=" assigns, ":=" where a condition compares, and a literal of the wrong kind
 // assigned to a variable whose type is known.
-#include <optional>
-
 #include "check/rules.h"
+#include "check/value_kinds.h"
 #include "interp/tokens.h"
 
 namespace vortan {
 
 namespace {
-
-enum class ValueKind { kNumber, kText };
-
-std::optional<ValueKind> KindOfType(int16_t typeCode) {
-  switch (typeCode) {
-    case kTokInteger: case kTokWord: case kTokByte: case kTokLongint: case kTokRealType: return ValueKind::kNumber;
-    case kTokStringType: case kTokChar: case kTokPChar: return ValueKind::kText;
-    default: return std::nullopt;
-  }
-}
-
-std::optional<ValueKind> KindOfLiteral(int16_t code) {
-  if (code == kTokReal || code == kTokIntegerLit) return ValueKind::kNumber;
-  if (code == kTokString) return ValueKind::kText;
-  return std::nullopt;
-}
 
 // What a statement's line may end with when the next line carries the statement on.
 bool CarriesOn(int16_t code) {
@@ -98,9 +81,9 @@ class StatementChecker {
     const auto given = KindOfLiteral(tokens_[i + 2].code);
     if (!wanted || !given || *wanted == *given) return;
     const CheckToken& value = tokens_[i + 2];
-    const std::string what = *given == ValueKind::kText ? "a text" : "a number";
     const std::string to = *wanted == ValueKind::kText ? "the text variable " : "the number variable ";
-    findings_.push_back(Finding(input_.script, value.line, value.column, what + " cannot be given to " + to + tokens_[i].text));
+    findings_.push_back(Finding(input_.script, value.line, value.column,
+                                KindWords(*given) + " cannot be given to " + to + tokens_[i].text));
   }
 
   // The type keyword of the variable the token names, as the routine sees it (its own

@@ -153,6 +153,16 @@ const CheckCase kCases[] = {
      {"4:5: '=' compares; to give N a value write ':='", "5:8: ':=' assigns; a condition compares with '='",
       "6:8: a text cannot be given to the number variable N", "7:8: a number cannot be given to the text variable S",
       "8:7: a FOR loop counts with a number variable; S holds a text"}},
+    {"procedures_give_no_value",
+     "PROCEDURE show\nENDPROC\nFUNCTION twice(n : INTEGER) : INTEGER\n  twice := n * 2\nENDFUNC\n"
+     "PROCEDURE main\n  VAR n : INTEGER ENDVAR\n  n := show\n  n := setColor(1)\n  n := twice(2)\n  show\nENDPROC\n",
+     {"8:8: SHOW gives no value to assign: it is a procedure | its header: @:1",
+      "9:8: SETCOLOR gives no value to assign: it is a procedure"}},
+    {"literal_arguments_of_the_wrong_kind",
+     "PROCEDURE area(w : REAL, name : STRING)\nENDPROC\n"
+     "PROCEDURE main\n  area('x', 2)\n  area(2, 'x')\n  area(2 + 1, 'x' + 'y')\n  area(2 'x')\nENDPROC\n",
+     {"4:8: argument 1 of AREA is a text; its parameter W takes a number | its header: @:1",
+      "4:13: argument 2 of AREA is a number; its parameter NAME takes a text | its header: @:1"}},
     {"statements_read_as_meant",
      "PROCEDURE main(s : STRING)\n  VAR n : INTEGER ENDVAR\n  VAR ok : BOOLEAN ENDVAR\n"
      "  ok := n >\n    n = 1\n  ok := (n <\n  n = 2)\n  IF ok n := 1 ENDIF\n  s := 'a'\n  n := 5\nENDPROC\n"
