@@ -3,12 +3,16 @@
 # them), written to BUILD/editors/vscode with the grammar, snippets and manifest, so that a
 # copy of that folder works without npm. Without Node.js and npm the source folder is
 # installed as it is: its tasks and grammar work, and it says that its language server needs
-# `npm install --omit=dev` in the folder first.
-find_program(VORTAN_NODE node)
-find_program(VORTAN_NPM npm)
+# `npm install --omit=dev` in the folder first. The bundling fetches from the npm registry;
+# a build without it is configured with -DVORTAN_VSCODE_BUNDLE=OFF.
+option(VORTAN_VSCODE_BUNDLE "Bundle the VS Code extension with its language client (npm)" ON)
+if(VORTAN_VSCODE_BUNDLE)
+  find_program(VORTAN_NODE node)
+  find_program(VORTAN_NPM npm)
+endif()
 set(VORTAN_VSCODE_SOURCE ${CMAKE_SOURCE_DIR}/editors/vscode)
 set(VORTAN_VSCODE_EXTENSION ${VORTAN_VSCODE_SOURCE})
-if(VORTAN_NODE AND VORTAN_NPM)
+if(VORTAN_VSCODE_BUNDLE AND VORTAN_NODE AND VORTAN_NPM)
   set(VORTAN_VSCODE_EXTENSION ${CMAKE_BINARY_DIR}/editors/vscode)
   set(npm_dir ${CMAKE_BINARY_DIR}/vscode-extension-npm)
   set(npm_installed ${npm_dir}/installed.stamp)
@@ -31,5 +35,5 @@ if(VORTAN_NODE AND VORTAN_NPM)
     COMMENT "Bundling the VS Code extension into ${VORTAN_VSCODE_EXTENSION}")
   add_custom_target(vscode_extension ALL DEPENDS ${VORTAN_VSCODE_EXTENSION}/extension.js)
 else()
-  message(STATUS "Node.js or npm not found: the VS Code extension is installed without its language client")
+  message(STATUS "No Node.js and npm (or VORTAN_VSCODE_BUNDLE=OFF): the VS Code extension is installed without its language client")
 endif()

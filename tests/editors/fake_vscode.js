@@ -67,7 +67,7 @@ function makeFakeVscode(settings) {
     dispose() { this.listeners = []; }
   }
   const noEvent = () => new Disposable();
-  const message = (list) => (text, ...items) => { list.push(text); return Promise.resolve(undefined); };
+  const message = (list) => (text) => { list.push(text); return Promise.resolve(undefined); };
 
   const vscode = withStubs({
     version: VERSION,
