@@ -40,9 +40,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/language.md
 
 # The editor files, all together, and the Vim ones also in PREFIX/share/vim/vimfiles: for the
 # prefix /usr that is where Debian's Vim looks; for another prefix the user adds the folder to
-# Vim's runtime path (README.md, vortan(1)).
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vscode ${CMAKE_SOURCE_DIR}/editors/vim
-        DESTINATION ${VORTAN_INSTALL_SHAREDIR}/editors)
+# Vim's runtime path (README.md, vortan(1)). The VS Code extension is the bundled one
+# (cmake/VscodeExtension.cmake) when this build made it.
+install(DIRECTORY ${VORTAN_VSCODE_EXTENSION} ${CMAKE_SOURCE_DIR}/editors/vim
+        DESTINATION ${VORTAN_INSTALL_SHAREDIR}/editors
+        PATTERN node_modules EXCLUDE)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
 

@@ -7,7 +7,8 @@
 # Groups: run (what the program needs to run), build (to compile it), test (the test suite's
 # tools, Neovim for the language server's client test), editors (what the editor tests run:
 # Node.js and npm for the TextMate engine, Vim), package (to make and check the Debian
-# package: dpkg-shlibdeps, file, groff, Python, lintian, and Vim for the installed Vim files),
+# package: dpkg-shlibdeps, file, groff, Python, lintian, Vim for the installed Vim files, and
+# Node.js and npm to bundle the VS Code extension),
 # fuzz (the fuzzing toolchain), web (the browser build: Emscripten and Node.js for the page's
 # bundler), web-test (the browser the playground's tests drive). Any other argument is taken
 # as a Debian package name.
@@ -19,7 +20,7 @@ group_packages() {
     build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev ;;
     test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim ;;
     editors) echo nodejs npm vim ;;
-    package) echo dpkg-dev file groff-base python3 lintian vim ;;
+    package) echo dpkg-dev file groff-base python3 lintian vim nodejs npm ;;
     fuzz)    echo clang libclang-rt-14-dev ;;
     web)     echo emscripten nodejs npm python3 ;;
     web-test) echo chromium fonts-dejavu-core ;;

@@ -11,7 +11,8 @@ DESTDIR=ROOT) or `dpkg-deb -x PACKAGE ROOT` put them.
 - every installed example runs off-screen (--no-wait) with the installed program in a copy
   of the installed folder and writes exactly the output kept beside its source, which
   claims no key wait; every file the script names is in that folder after the run;
-- the editor files are installed as in editors/, the Vim files also in share/vim/vimfiles,
+- the editor files are installed as in editors/ (the VS Code extension bundled with its
+  language client when the build had npm), the Vim files also in share/vim/vimfiles,
   and Vim (vim -es) finds them there: for the prefix /usr on its own runtime path, for any
   other with the line the installed README.md and vortan(1) give for it.
 """
@@ -171,24 +172,45 @@ def example_problems(install, source):
     return problems
 
 
-def same_tree(source, installed):
+def same_tree(source, installed, unlike=()):
+    """The files of source installed as they are, but those named in unlike."""
     if not os.path.isdir(installed):
         return ["%s is not installed" % installed]
     problems = []
-    for folder, _dirs, files in os.walk(source):
+    for folder, dirs, files in os.walk(source):
+        dirs[:] = [name for name in dirs if name != "node_modules"]
         for name in files:
             rel = os.path.relpath(os.path.join(folder, name), source)
+            if rel in unlike:
+                continue
             there = os.path.join(installed, rel)
             if not (os.path.isfile(there) and filecmp.cmp(os.path.join(folder, name), there, shallow=False)):
                 problems.append("%s is not installed as %s" % (rel, there))
     return problems
 
 
+# Of the VS Code extension's source files, those that only make the bundle.
+VSCODE_BUNDLING_FILES = ("build.mjs", "package-lock.json")
+
+
+def vscode_problems(source, installed):
+    """The extension as it is in editors/vscode, or (a build with npm) bundled: its
+    extension.js with the language client in it, whose helper script lies beside it."""
+    if not os.path.isfile(os.path.join(installed, "terminateProcess.sh")):
+        return same_tree(source, installed)
+    problems = same_tree(source, installed, ("extension.js",) + VSCODE_BUNDLING_FILES)
+    with open(os.path.join(installed, "extension.js"), encoding="utf-8") as bundle:
+        code = bundle.read()
+    if 'require("vscode-languageclient' in code or '"--lsp"' not in code:
+        problems.append("the installed extension.js is not bundled with its language client")
+    return problems
+
+
 def editor_problems(install, source):
     editors = os.path.join(source, "editors")
-    problems = []
-    for name in ("vscode", "vim"):
-        problems += same_tree(os.path.join(editors, name), install.path("share", "vortan", "editors", name))
+    installed = install.path("share", "vortan", "editors")
+    problems = vscode_problems(os.path.join(editors, "vscode"), os.path.join(installed, "vscode"))
+    problems += same_tree(os.path.join(editors, "vim"), os.path.join(installed, "vim"))
     problems += same_tree(os.path.join(editors, "vim"), install.path("share", "vim", "vimfiles"))
     return problems + check_vim_install.problems(install)
 
