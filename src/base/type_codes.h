@@ -21,6 +21,25 @@ enum TypeCode : int16_t {
 };
 
 inline bool IsNumericType(int t) { return t >= kReal && t <= kLongint; }
+
+// The type as scripts write it ("LONGINT"); "none" for no type.
+inline const char* TypeCodeName(int t) {
+  switch (t) {
+    case kNone: return "none";
+    case kPointer: return "POINTER";
+    case kString: return "STRING";
+    case kPChar: return "PCHAR";
+    case kReal: return "REAL";
+    case kInteger: return "INTEGER";
+    case kWord: return "WORD";
+    case kByte: return "BYTE";
+    case kLongint: return "LONGINT";
+    case kChar: return "CHAR";
+    case kBoolean: return "BOOLEAN";
+    case kText: return "TEXT";
+    default: return "an unknown type";
+  }
+}
 inline bool IsTextType(int t) { return t == kString || t == kPChar || t == kChar; }
 
 }  // namespace vortan

@@ -7,23 +7,6 @@
 
 namespace vortan {
 
-std::string TypeName(int type) {
-  switch (type) {
-    case kPointer: return "POINTER";
-    case kString: return "STRING";
-    case kPChar: return "PCHAR";
-    case kReal: return "REAL";
-    case kInteger: return "INTEGER";
-    case kWord: return "WORD";
-    case kByte: return "BYTE";
-    case kLongint: return "LONGINT";
-    case kChar: return "CHAR";
-    case kBoolean: return "BOOLEAN";
-    case kText: return "TEXT";
-    default: return "none";
-  }
-}
-
 namespace {
 
 // The registry's parameters, named as the documentation names them where it lists as many;
@@ -34,7 +17,7 @@ std::vector<DocumentedParam> ParamsOf(ScriptInterpreter& interpreter, const Rout
   std::vector<DocumentedParam> params;
   interpreter.params.FullScan([&](const ParamRecord& p) {
     if (p.routineName.Str() != routine.routineName.Str()) return;
-    params.push_back({"", TypeName(p.paramType), p.byReference != 0});
+    params.push_back({"", TypeCodeName(p.paramType), p.byReference != 0});
   });
   const bool named = doc && doc->params.size() == params.size();
   for (size_t i = 0; i < params.size(); ++i)
@@ -56,7 +39,7 @@ BuiltinCatalogue::BuiltinCatalogue(const BuiltinDocs& docs) {
     const DocumentedBuiltin* doc = found == docs.end() ? nullptr : &found->second;
     Builtin& builtin = builtins_[name];
     builtin.name = doc && !doc->name.empty() ? doc->name : name;
-    builtin.result = TypeName(r.resultType);
+    builtin.result = TypeCodeName(r.resultType);
     builtin.params = ParamsOf(interpreter, r, doc);
     if (doc) {
       builtin.description = doc->description;

@@ -43,6 +43,5 @@ std::string SignatureOf(const Builtin& builtin);
 // parameters.
 std::string CallSnippetOf(const std::string& name, const std::vector<std::string>& params);
 
-std::string TypeName(int type);
 
 }  // namespace vortan

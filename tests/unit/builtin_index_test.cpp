@@ -32,28 +32,10 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string TypeName(int type) {
-  switch (type) {
-    case kNone: return "none";
-    case kPointer: return "POINTER";
-    case kString: return "STRING";
-    case kPChar: return "PCHAR";
-    case kReal: return "REAL";
-    case kInteger: return "INTEGER";
-    case kWord: return "WORD";
-    case kByte: return "BYTE";
-    case kLongint: return "LONGINT";
-    case kChar: return "CHAR";
-    case kBoolean: return "BOOLEAN";
-    case kText: return "TEXT";
-    default: return "type " + std::to_string(type);
-  }
-}
-
 void AddTable(std::map<std::string, Signature>& into, std::span<const CommandSpec> table) {
   for (const CommandSpec& c : table) {
-    Signature s{TypeName(c.result), {}, false};
-    for (const ParamSpec& p : c.params) s.params.push_back((p.byReference ? "VAR " : "") + TypeName(p.type));
+    Signature s{TypeCodeName(c.result), {}, false};
+    for (const ParamSpec& p : c.params) s.params.push_back(std::string(p.byReference ? "VAR " : "") + TypeCodeName(p.type));
     into[Upper(c.name)] = s;
   }
 }
@@ -66,7 +48,7 @@ std::map<std::string, Signature> RegisteredBuiltins() {
   Interpreter3D interpreter;
   interpreter.routines.FullScan([&](const RoutineRecord& r) {
     if (r.routineKind != kSystemProc) return;
-    builtins[std::string(r.routineName.View())] = Signature{TypeName(r.resultType), {}, true};
+    builtins[std::string(r.routineName.View())] = Signature{TypeCodeName(r.resultType), {}, true};
   });
   return builtins;
 }
