@@ -42,9 +42,12 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/language.md
 # prefix /usr that is where Debian's Vim looks; for another prefix the user adds the folder to
 # Vim's runtime path (README.md, vortan(1)). The VS Code extension is the bundled one
 # (cmake/VscodeExtension.cmake) when this build made it.
+# The language client runs its terminateProcess.sh, so scripts keep their execute bits.
 install(DIRECTORY ${VORTAN_VSCODE_EXTENSION} ${CMAKE_SOURCE_DIR}/editors/vim
         DESTINATION ${VORTAN_INSTALL_SHAREDIR}/editors
-        PATTERN node_modules EXCLUDE)
+        PATTERN node_modules EXCLUDE
+        PATTERN "*.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                   WORLD_READ WORLD_EXECUTE)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles)
 
