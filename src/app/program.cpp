@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,8 +20,8 @@
 #include "app/command_line.h"
 #include "app/format_mode.h"
 #include "app/key_wait.h"
-#include "app/picture_files.h"
 #include "app/lsp_mode.h"
+#include "app/picture_files.h"
 #include "app/run_keys.h"
 #include "app/same_file.h"
 #include "app/usage.h"

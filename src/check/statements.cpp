@@ -71,14 +71,17 @@ class StatementChecker {
                                 "'=' compares; to give " + tokens_[i].text + " a value write ':='"));
   }
 
+  // Only a FOR or a literal value can be judged, so only then is the type looked up.
   void CheckAssignedLiteral(size_t i) {
+    const bool forLoop = i > 0 && tokens_[i - 1].code == kTokFor;
+    const auto given = KindOfLiteral(tokens_[i + 2].code);
+    if (!forLoop && !given) return;
     const auto wanted = KindOfType(DeclaredType(i));
-    if (wanted == ValueKind::kText && i > 0 && tokens_[i - 1].code == kTokFor) {
+    if (wanted == ValueKind::kText && forLoop) {
       findings_.push_back(Finding(input_.script, tokens_[i].line, tokens_[i].column,
                                   "a FOR loop counts with a number variable; " + tokens_[i].text + " holds a text"));
       return;
     }
-    const auto given = KindOfLiteral(tokens_[i + 2].code);
     if (!wanted || !given || *wanted == *given) return;
     const CheckToken& value = tokens_[i + 2];
     const std::string to = *wanted == ValueKind::kText ? "the text variable " : "the number variable ";
