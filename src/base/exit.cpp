@@ -170,7 +170,7 @@ void RunTimeError(RunTimeFault fault) {
 // Telling where memory ran out needs memory too: a reserve is given back first.
 void RunNamingOutOfMemory(const std::function<void()>& body) {
   constexpr std::size_t kReserveForTheReport = std::size_t{1} << 20;
-  auto reserve = std::make_unique_for_overwrite<char[]>(kReserveForTheReport);  // never touched
+  std::unique_ptr<char[]> reserve(new char[kReserveForTheReport]);  // never touched
   try {
     body();
   } catch (const std::bad_alloc&) {
