@@ -15,6 +15,10 @@ class CompiledPathAccess {
     in.MoveAfterShape(shape, lastWord);
   }
   static Lexeme* LexemeAt(ScriptInterpreter& in, int line, int pos) { return in.LexemeAt(line, pos); }
+  // The token a skip from `from` stops at, as SkipBlock finds it; none when the text ends first.
+  static Lexeme* SkipEndFrom(ScriptInterpreter& in, Lexeme& from, const SkipSets& sets) {
+    return in.SkipEndFrom(from, sets);
+  }
   static void MarkStatementStart(ScriptInterpreter& in, const Lexeme& first) { in.statementStart_ = &first; }
   static VarRef CurrentVariable(const ScriptInterpreter& in) { return in.CurrentVariable(); }
   static void* FindStorage(ScriptInterpreter& in, const VarRef& v) { return in.FindStorage(v); }

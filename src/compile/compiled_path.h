@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "compile/access.h"
 #include "compile/expression_tree.h"
 #include "compile/plain_routine.h"
+#include "compile/reading_budget.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -17,11 +19,15 @@ class CompiledPath : public Accelerator {
  public:
   // firstCompiledRun: 1 builds at the first meeting (eager), 2 after the walker ran it once.
   CompiledPath(ScriptInterpreter& interp, int firstCompiledRun)
-      : interp_(interp), firstRun_(firstCompiledRun), routines_(interp, firstCompiledRun) {}
+      : interp_(interp),
+        firstRun_(firstCompiledRun),
+        routines_(interp, firstCompiledRun),
+        budget_(CompiledPathAccess::StatementCount(interp), interp.LineCount, firstCompiledRun == 1) {}
 
   bool RunStatement(Lexeme& first) override;
   bool RunShape(const NumericShape& shape, double& result, int16_t& next) override;
   bool RunRoutineBody(const RoutineRecord& routine) override { return routines_.RunBody(routine); }
+  ReadingBudget& Budget() { return budget_; }
 
  private:
   // Whether a build is due at this meeting; the count stops at its largest value.
@@ -35,6 +41,7 @@ class CompiledPath : public Accelerator {
   ScriptInterpreter& interp_;
   int firstRun_;
   PlainRoutines routines_;
+  ReadingBudget budget_;
 };
 
 // For testing (the stress mode): every so many offers go back to the walker untouched, so that

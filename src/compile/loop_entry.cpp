@@ -1,8 +1,10 @@
 #include "compile/loop_entry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "compile/access.h"
+#include "compile/compiled_path.h"
 #include "compile/plain_region.h"
 #include "compile/plain_statements.h"
 
@@ -26,28 +28,50 @@ class RunningState {
 
 // The closing keyword is offered every round; the body is read into plain statements at the
 // first offer and again at the 2nd, 4th, 8th... while it is not plain (a word in it may name
-// a numeric variable only later), and after its words came to name other things.
+// a numeric variable only later), and after its words came to name other things. Reading it
+// (by its lines) and checking its words on each entry are paid from the path's budget.
 class LoopEntry : public StatementNode {
  public:
   LoopEntry(int16_t loopKind, const Lexeme& closer) : loopKind_(loopKind), closerSite_{&closer, closer.endLine} {}
 
-  bool Run(CompiledPath&, ScriptInterpreter& interp, Lexeme& closer) override {
+  bool Run(CompiledPath& path, ScriptInterpreter& interp, Lexeme& closer) override {
     // The innermost loop must be one of this kind; the walker reports it when it is not.
     if (!interp.loops.FindLoop(interp.LoopDepth) || interp.loops.current.loopKind != loopKind_) return false;
     const LoopRecord loop = interp.loops.current;
-    if (!Ready(interp, closer, loop)) return false;
+    if (loopKind_ == kTokFor && NoRoundFollows(interp, loop)) return false;
+    if (!Ready(path.Budget(), interp, closer, loop)) return false;
     return loopKind_ == kTokFor ? RunFor(interp, closer, loop) : RunWhile(interp, closer, loop);
   }
 
  private:
-  bool Ready(ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
+  // A FOR loop whose next round will not run gains nothing from its region (a loop that runs
+  // once in every round of an outer loop): the walker ends it, and the body is neither read
+  // nor checked. A step that would fault is left to the region, which reports it at ENDFOR.
+  static bool NoRoundFollows(ScriptInterpreter& interp, const LoopRecord& loop) {
+    VariableTable& variables = interp.variables;
+    if (!variables.FindVariable(loop.controlScope, loop.controlVar.View())) return true;
+    const int16_t type = variables.current.varType;
+    if (!IsNumericType(type)) return true;
+    const double step = loop.forStep.ToDouble();
+    const double raw = ReadNumber(type, variables.current.valuePtr) + step;
+    const double safe = type == kReal ? 1e30 : 2147483647.0;
+    if (!(std::fabs(raw) < safe)) return false;
+    const double next = StoredNumber(type, raw);
+    const double limit = loop.forLimit.ToDouble();
+    return step > 0 ? !(next <= limit) : !(next >= limit);
+  }
+
+  bool Ready(ReadingBudget& budget, ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {
     if (body_ && (loop.startLine != startLine_ || loop.startColumn != startColumn_)) return false;
     if (!body_) {
       if (++meetings_ < nextTry_) return false;
+      if (!budget.AffordReading(static_cast<uint64_t>(std::max(1, closer.endLine - loop.startLine)))) return false;
       nextTry_ = std::min<uint32_t>(nextTry_ * 2, 1u << 30);
       Build(interp, closer, loop);
       if (!body_) return false;
     }
+    const RegionWords& words = body_->words;
+    if (!budget.AffordCheck(words.words.size() + words.commands.size() + body_->slots.Count())) return false;
     if (body_->words.StillHold(interp) && body_->slots.Load()) return true;
     body_.reset();
     return false;

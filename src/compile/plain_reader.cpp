@@ -214,19 +214,7 @@ class PlainReader {
 
   // Where SkipBlock, started with the reading position at `from`, would stop.
   bool SkipEndsAt(Lexeme* from, const SkipSets& sets, const Lexeme* expected) {
-    int depth = 0;
-    for (Lexeme* at = from; at; at = After(*at)) {
-      const int16_t code = at->code;
-      if (code == kTokEnd) return false;
-      if (sets.open.Has(code)) {
-        ++depth;
-      } else if (sets.close.Has(code) && depth > 0) {
-        --depth;
-      } else if (depth == 0 && sets.stop.Has(code)) {
-        return at == expected;
-      }
-    }
-    return false;
+    return from && CompiledPathAccess::SkipEndFrom(interp_, *from, sets) == expected;
   }
 
   // The shape of the expression after this token. One the walker has not read yet (a branch

@@ -1,5 +1,8 @@
 #include "compile/plain_region.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "base/exit.h"
 #include "compile/access.h"
 
@@ -69,11 +72,26 @@ bool RegionSlots::Load() {
     if (!slot.IsText()) slot.value = ReadNumber(slot.type, slot.storage);
     slot.assigned = false;
   }
-  for (size_t i = 0; i < slots_.size(); ++i)
-    for (size_t j = i + 1; j < slots_.size(); ++j)
-      if (slots_[i].storage == slots_[j].storage && !slots_[i].IsText()) return false;
   spareInUse_ = false;
-  return true;
+  return !NumbersShareStorage();
+}
+
+// A few slots are compared pair by pair; many are sorted, so that entering a large body costs
+// its length and not its square.
+bool RegionSlots::NumbersShareStorage() const {
+  constexpr size_t kFewSlots = 16;
+  if (slots_.size() <= kFewSlots) {
+    for (size_t i = 0; i < slots_.size(); ++i)
+      for (size_t j = i + 1; j < slots_.size(); ++j)
+        if (slots_[i].storage == slots_[j].storage && !slots_[i].IsText()) return true;
+    return false;
+  }
+  std::vector<const void*> numbers;
+  numbers.reserve(slots_.size());
+  for (const Slot& slot : slots_)
+    if (!slot.IsText()) numbers.push_back(slot.storage);
+  std::sort(numbers.begin(), numbers.end());
+  return std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
 }
 
 bool RegionSlots::LoadGlobals(VariableTable& variables) {

@@ -66,8 +66,10 @@ class RegionSlots {
   // of the region names it (a FOR's control variable that the body never mentions).
   Slot& WithStorage(void* storage, int16_t type);
   void StoreAssigned();
+  size_t Count() const { return slots_.size(); }
 
  private:
+  bool NumbersShareStorage() const;
   std::deque<Slot> slots_;  // deque: the statements keep pointers to their slots
   Slot spare_;
   bool spareInUse_ = false;

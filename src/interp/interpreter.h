@@ -247,6 +247,8 @@ class ScriptInterpreter {
   void RunStatement(int16_t token);
   void RunRoutineStatement();
   void SkipBlock(const SkipSets& sets);
+  Lexeme* SkipEndFrom(Lexeme& from, const SkipSets& sets);
+  void ScanToSkipEnd(const SkipSets& sets);
   void ExpectToken(int16_t code, std::string_view text);
   bool NextIs(int16_t code);
   void SkipIf(int16_t code);

@@ -100,6 +100,9 @@ struct Lexeme {
 
   // Skips and SWITCH branches that start here.
   std::unique_ptr<SkipEnds> skips;
+  // For a keyword that opens a block (IF, FOR, ...): the keyword that closes it, once a skip
+  // has passed over the whole block; later skips pass over it in one step.
+  Lexeme* blockEnd = nullptr;
   std::unique_ptr<SwitchBranches> branches;
 
   // The statement that starts here as the accelerator compiled it, and how often it started

@@ -115,6 +115,44 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
     GoTo(known.ends[kind]);
     return;
   }
+  if (Lexeme* stop = SkipEndFrom(start, sets)) {
+    AdvancePast(*stop);
+    Token = stop->code;
+  } else {
+    ScanToSkipEnd(sets);
+  }
+  known.ends[kind] = Here();
+  known.known[kind] = true;
+}
+
+// The token a skip from `from` stops at: the first stop token outside nested blocks of the
+// skip's own kind. A nested block whose end an earlier skip found is passed over in one step,
+// so that reading a script's blocks costs its length, however deep they nest. None when the
+// text ends first or holds a token that cannot be read; the reading position is not moved.
+Lexeme* ScriptInterpreter::SkipEndFrom(Lexeme& from, const SkipSets& sets) {
+  std::vector<Lexeme*> opened;  // the nested blocks under way
+  for (Lexeme* at = &from; at; at = LexemeAt(at->endLine, at->endPos)) {
+    const int16_t code = at->code;
+    if (code == kTokEnd) return nullptr;
+    if (sets.open.Has(code)) {
+      if (at->blockEnd) {
+        at = at->blockEnd;
+        continue;
+      }
+      opened.push_back(at);
+    } else if (sets.close.Has(code) && !opened.empty()) {
+      opened.back()->blockEnd = at;
+      opened.pop_back();
+    } else if (opened.empty() && sets.stop.Has(code)) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+// The token by token pass, which meets a fault in the text where the reading position stands
+// and stops at the end of the text.
+void ScriptInterpreter::ScanToSkipEnd(const SkipSets& sets) {
   int depth = 0;
   for (;;) {
     Lexeme& lexeme = LexemeHere();
@@ -129,8 +167,6 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
       break;
     }
   }
-  known.ends[kind] = Here();
-  known.known[kind] = true;
 }
 
 void ScriptInterpreter::GoTo(const ReadingPoint& point) {
