@@ -2,7 +2,7 @@
 // on the screen, which takes the focus when clicked, and those pressed anywhere else in the
 // page except where text is typed (the editor and the fields) or a button would take them. Keys the browser acts on
 // itself (Tab, shortcuts with Ctrl, the function keys) go to the run only from the screen.
-import { Runner } from "./runner.js";
+import { liveKeysPossible } from "./key_ring.js";
 
 const TYPING_PLACES = "input, textarea, select, [contenteditable], .cm-editor, button:enabled";
 const MODIFIERS = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock", "ScrollLock", "Fn", "OS"]);
@@ -26,5 +26,5 @@ export function sendKeysToRuns(runner, screen) {
 
 // What the status adds where keys cannot reach a run as it runs.
 export function keysNote() {
-  return Runner.liveKeys ? "" : " (keys only from standard input: the page is not cross-origin isolated)";
+  return liveKeysPossible() ? "" : " (keys only from standard input: the page is not cross-origin isolated)";
 }

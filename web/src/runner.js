@@ -48,11 +48,6 @@ export class Runner {
     this.starts = 0; // a Stop while the module is still being fetched cancels that start
   }
 
-  // Whether keys pressed in the page reach a run while it runs (key_ring.js).
-  static get liveKeys() {
-    return liveKeysPossible();
-  }
-
   get running() {
     return this.worker !== null;
   }

@@ -215,25 +215,29 @@ export async function examplesIndex() {
   return JSON.parse(await readFile(join(SITE, "examples/index.json"), "utf8"));
 }
 
-// The processor time (user and system, in seconds) used so far by every process that this
-// one started: the browser and its renderers (the run's worker among them), and nothing
-// else while no native run goes on.
-export async function childrenCpuSeconds() {
-  const ticksPerSecond = 100; // USER_HZ of Linux's /proc
-  const stats = [];
+// Linux's /proc/PID/stat (or task/TID/stat): the name and the fields after it, from the
+// state on (the name may hold spaces and brackets).
+async function statOf(path) {
+  const text = await readFile(path, "utf8");
+  return { name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")), fields: text.slice(text.lastIndexOf(")") + 2).split(" ") };
+}
+
+const TICKS_PER_SECOND = 100; // USER_HZ of /proc
+const ticksOf = (fields) => Number(fields[11]) + Number(fields[12]); // user and system time
+
+// The processes this one started and theirs: the browser and its renderers.
+async function ourProcesses() {
+  const parents = new Map();
   for (const name of await readdir("/proc")) {
     if (!/^\d+$/.test(name)) continue;
     try {
-      // The command may hold spaces and brackets: the fields counted from after its ")".
-      const text = await readFile(`/proc/${name}/stat`, "utf8");
-      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
-      stats.push({ pid: Number(name), parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      parents.set(Number(name), Number((await statOf(`/proc/${name}/stat`)).fields[1]));
     } catch {} // a process that ended meanwhile
   }
   const family = new Set([process.pid]);
   for (let grown = true; grown; ) {
     grown = false;
-    for (const { pid, parent } of stats) {
+    for (const [pid, parent] of parents) {
       if (family.has(parent) && !family.has(pid)) {
         family.add(pid);
         grown = true;
@@ -241,5 +245,24 @@ export async function childrenCpuSeconds() {
     }
   }
   family.delete(process.pid);
-  return stats.filter(({ pid }) => family.has(pid)).reduce((sum, { ticks }) => sum + ticks, 0) / ticksPerSecond;
+  return [...family];
+}
+
+// The processor time (user and system, in seconds) used so far by each web worker's thread
+// of the browser (Chromium names them DedicatedWorker), by thread.
+export async function workerCpuSeconds() {
+  const threads = new Map();
+  for (const pid of await ourProcesses()) {
+    let tasks = [];
+    try {
+      tasks = await readdir(`/proc/${pid}/task`);
+    } catch {}
+    for (const tid of tasks) {
+      try {
+        const { name, fields } = await statOf(`/proc/${pid}/task/${tid}/stat`);
+        if (name.startsWith("DedicatedWorker")) threads.set(`${pid}/${tid}`, ticksOf(fields) / TICKS_PER_SECOND);
+      } catch {}
+    }
+  }
+  return threads;
 }

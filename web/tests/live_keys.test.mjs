@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  EXAMPLES, usePlayground, runInPage, setScript, compareCanvasWith, runNative, childrenCpuSeconds,
+  EXAMPLES, usePlayground, runInPage, setScript, compareCanvasWith, runNative, workerCpuSeconds,
 } from "./harness.mjs";
 
 const freshPage = usePlayground();
@@ -126,17 +126,21 @@ const PACED_THEN_WAITS = `PROCEDURE main
 ENDPROC
 `;
 
-// The processor time the browser's processes take over a few seconds, as a share of that
-// time. A worker that watches the clock takes a whole processor (1.0) on its own.
-async function busyShare(page) {
+// The share of a processor that the run's worker takes over a few seconds. One that watches
+// the clock between frames takes all it can get (half of one on a machine as busy as the
+// one the tests were written on, a whole one on an idle machine); one that sleeps, a few
+// thousandths.
+async function workerBusyShare(page) {
   const seconds = 3;
-  const before = await childrenCpuSeconds();
+  const before = await workerCpuSeconds();
   await page.waitForTimeout(seconds * 1000);
-  return ((await childrenCpuSeconds()) - before) / seconds;
+  const after = await workerCpuSeconds();
+  const running = [...after.keys()].filter((thread) => before.has(thread));
+  assert.ok(running.length > 0, "the run's worker thread is found");
+  return running.reduce((sum, thread) => sum + after.get(thread) - before.get(thread), 0) / seconds;
 }
 
-// Drawing a cube 15 times a second and painting it takes a few hundredths of a processor.
-const MOST_BUSY_SHARE = 0.3;
+const MOST_BUSY_SHARE = 0.1;
 
 test("a run waiting for its next frame or for a key leaves the processor idle, and Stop still ends it", async () => {
   const { page, problems } = await freshPage();
@@ -146,8 +150,8 @@ test("a run waiting for its next frame or for a key leaves the processor idle, a
   await page.selectOption("#fps", "15");
   await page.click("#run");
   await page.waitForFunction(() => document.getElementById("console").textContent.includes("paced"));
-  const pacing = await busyShare(page);
-  console.log(`frames at 15 a second: the browser used ${(pacing * 100).toFixed(1)}% of a processor`);
+  const pacing = await workerBusyShare(page);
+  console.log(`frames at 15 a second: the worker used ${(pacing * 100).toFixed(1)}% of a processor`);
   assert.ok(pacing < MOST_BUSY_SHARE, `busy ${pacing} of the time between frames`);
 
   // The rest of the frames are not waited for: the run is stopped and started unpaced.
@@ -156,8 +160,8 @@ test("a run waiting for its next frame or for a key leaves the processor idle, a
   await page.click("#run");
   await waitForKeyWait(page);
   await page.waitForFunction(() => document.getElementById("console").textContent.endsWith("waiting\n"));
-  const waiting = await busyShare(page);
-  console.log(`waiting for a key: the browser used ${(waiting * 100).toFixed(1)}% of a processor`);
+  const waiting = await workerBusyShare(page);
+  console.log(`waiting for a key: the worker used ${(waiting * 100).toFixed(1)}% of a processor`);
   assert.ok(waiting < MOST_BUSY_SHARE, `busy ${waiting} of the time readKey waited`);
 
   const stopped = Date.now();
