@@ -93,7 +93,8 @@ std::string Latin1OfTypedText(std::string_view utf8) {
       length = 2;
     } else if (lead >= kContinuation) {
       // Three or four bytes (or a broken sequence): beyond Latin-1 either way.
-      while (i + length < utf8.size() && IsContinuation(static_cast<unsigned char>(utf8[i + length]))) {
+      while (i + length < utf8.size() &&
+             IsContinuation(static_cast<unsigned char>(utf8[i + length]))) {
         ++length;
       }
       code = kLatin1End;

@@ -31,8 +31,9 @@ EM_JS(int, vortan_sleep_in_worker, (double milliseconds), {
 bool SleepInWorker(const timespec& left) {
   constexpr double kMillisecondsPerSecond = 1e3;
   constexpr double kNanosecondsPerMillisecond = 1e6;
-  return vortan_sleep_in_worker(static_cast<double>(left.tv_sec) * kMillisecondsPerSecond +
-                                static_cast<double>(left.tv_nsec) / kNanosecondsPerMillisecond) != 0;
+  const double milliseconds = static_cast<double>(left.tv_sec) * kMillisecondsPerSecond +
+                              static_cast<double>(left.tv_nsec) / kNanosecondsPerMillisecond;
+  return vortan_sleep_in_worker(milliseconds) != 0;
 }
 
 // Every descriptor is reported ready: a read then gives the next byte or the end at once.

@@ -53,8 +53,8 @@ class PageKeys : public KeySource {
  public:
   bool KeyWaiting() override { return typedAhead_.KeyWaiting() || WindowKeyWaiting(); }
   char ReadKey() override {
-    if (typedAhead_.KeyWaiting() || !WindowIsOpen() || !PageKeysLive()) return typedAhead_.ReadKey();
-    return WindowReadKey();
+    const bool live = WindowIsOpen() && PageKeysLive();
+    return typedAhead_.KeyWaiting() || !live ? typedAhead_.ReadKey() : WindowReadKey();
   }
   bool TakeHeldKey() override { return typedAhead_.TakeHeldKey(); }
 
