@@ -1,5 +1,6 @@
-// Makes the static site: the page's scripts bundled with esbuild, the page itself, and the
-// examples with their object files and an index for the gallery.
+// Makes the static site: the page's scripts bundled with esbuild, the page itself, the
+// examples with their object files and an index for the gallery, and last the service worker
+// that keeps all of it (service_worker_build.mjs).
 //
 //   node build.mjs SITE_DIR EXAMPLES_DIR
 //
@@ -9,6 +10,7 @@ import { build } from "esbuild";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { writeServiceWorker } from "./service_worker_build.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [site, examples] = process.argv.slice(2);
@@ -50,4 +52,5 @@ for (const script of readdirSync(examples).filter((name) => name.endsWith(".anx"
   index.push({ name: basename(script, ".anx"), script, objects, stdin, summary: summaryOf(text) });
 }
 writeFileSync(join(target, "index.json"), JSON.stringify(index, null, 1));
-console.log(`site: ${site} (${index.length} examples)`);
+const { version } = await writeServiceWorker(site);
+console.log(`site: ${site} (${index.length} examples, version ${version})`);

@@ -1,5 +1,8 @@
 #include "base/waits.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -16,8 +19,23 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // In the browser no signal arrives (the page stops a run by ending its worker) and standard
-// input is all there from the start, so only the time is waited for: by looking at the
-// clock until it has passed, since a worker cannot block without shared memory.
+// input is all there from the start, so only the time is waited for. Where the page shares
+// memory with the worker, the worker defines Module.sleepFor, which sleeps (Atomics.wait,
+// web/src/key_ring.js); elsewhere a worker cannot block, and the clock is watched instead.
+EM_JS(int, vortan_sleep_in_worker, (double milliseconds), {
+  if (!Module.sleepFor) return 0;
+  Module.sleepFor(milliseconds);
+  return 1;
+});
+
+bool SleepInWorker(const timespec& left) {
+  constexpr double kMillisecondsPerSecond = 1e3;
+  constexpr double kNanosecondsPerMillisecond = 1e6;
+  const double milliseconds = static_cast<double>(left.tv_sec) * kMillisecondsPerSecond +
+                              static_cast<double>(left.tv_nsec) / kNanosecondsPerMillisecond;
+  return vortan_sleep_in_worker(milliseconds) != 0;
+}
+
 // Every descriptor is reported ready: a read then gives the next byte or the end at once.
 int PollWatchingSignals(pollfd* descriptors, nfds_t count, const timespec* /*timeout*/) {
   for (nfds_t i = 0; i < count; ++i) descriptors[i].revents = descriptors[i].events & POLLIN;
@@ -113,6 +131,9 @@ void SleepUntil(std::chrono::steady_clock::time_point wakeAt) {
   for (;;) {
     const timespec left = TimeLeft(wakeAt);
     if (left.tv_sec == 0 && left.tv_nsec == 0) return;
+#ifdef __EMSCRIPTEN__
+    if (SleepInWorker(left)) continue;
+#endif
     PollWatchingSignals(nullptr, 0, &left);
   }
 }

@@ -1,6 +1,6 @@
 // The characters a key pressed in the window gives a script (see base/keyboard.h): keys
 // that type text arrive as text input; this covers the others, which arrive only as key
-// presses.
+// presses and give what base/named_keys.h says, as they do in the web page.
 #pragma once
 
 #include <SDL.h>

@@ -1,6 +1,7 @@
 // The program as the web playground runs it, in a worker of the page: one script per start of
 // the module, drawn on the page's canvas, with no key wait at the end. The page puts the
-// script and its objects into the module's file system and supplies standard input.
+// script and its objects into the module's file system and supplies standard input, and,
+// where it can, the keys pressed during the run (see PageKeys).
 //
 //   main SCRIPT FPS [record]
 //
@@ -22,6 +23,7 @@
 #include "base/stack_room.h"
 #include "base/textfile.h"
 #include "compile/engine.h"
+#include "screen/canvas_device.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
 
@@ -41,6 +43,24 @@ enum Argument { kProgramName, kScript, kFps, kRecord, kMostArguments };
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
+
+// The keyboard of a run in the page. What the standard-input field holds comes first, as
+// keys typed ahead of the run (natively, piped keys come the same way through standard
+// input); then the keys pressed in the page while the script runs, which reach the canvas as
+// a window's keys do. Where the page cannot hand keys over during a run, the field is all
+// there is, and readKey after its end gives chr(0) at once, as at the end of piped input.
+class PageKeys : public KeySource {
+ public:
+  bool KeyWaiting() override { return typedAhead_.KeyWaiting() || WindowKeyWaiting(); }
+  char ReadKey() override {
+    const bool live = WindowIsOpen() && PageKeysLive();
+    return typedAhead_.KeyWaiting() || !live ? typedAhead_.ReadKey() : WindowReadKey();
+  }
+  bool TakeHeldKey() override { return typedAhead_.TakeHeldKey(); }
+
+ private:
+  ConsoleKeys typedAhead_;
+};
 
 void PostScreen(void (*post)(const uint8_t*, int, int)) {
   const uint8_t* pixels = ScreenPixels();
@@ -64,9 +84,7 @@ void RunScript(const std::string& fileName, int fps, bool record) {
   GraphicsStartup({DeviceChoice::kWindow, kScreenWidth, kScreenHeight, 0, fps});
   SetScriptTitle(fileName);
   if (record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
-  // Keys come from the page's input field, as from piped standard input: the canvas takes no
-  // keys of its own.
-  InstallKeySource(std::make_unique<ConsoleKeys>());
+  InstallKeySource(std::make_unique<PageKeys>());
   WarnAboutScript(fileName);
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->objectLookup = {"", true, fileName};

@@ -1,11 +1,13 @@
-// The keys without a character of their own, as terminals send them (escape sequences) and
-// as the window reports them (SDL key codes), must become chr(0) and the PC scan code.
+// The keys without a character of their own, as terminals send them (escape sequences), as
+// the window reports them (SDL key codes) and as a web page names them, must become chr(0)
+// and the PC scan code.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "base/escape_keys.h"
+#include "base/named_keys.h"
 #include "screen/window_keys.h"
 
 namespace vortan {
@@ -98,6 +100,51 @@ TEST(WindowKeys, TypedTextKeepsLatin1AndDropsTheRest) {
   };
   for (const auto& [typed, characters] : cases) {
     EXPECT_EQ(CharactersOfText(typed), characters) << typed;
+  }
+}
+
+struct WebKeyCase {
+  const char* name;
+  bool withCtrl;
+  std::string characters;
+};
+
+TEST(WebKeys, KeyEventsGiveWhatTheWindowsKeysGive) {
+  const WebKeyCase cases[] = {
+      {"ArrowUp", false, Extended(ScanCode::kUp)},
+      {"ArrowDown", false, Extended(ScanCode::kDown)},
+      {"ArrowLeft", true, Extended(ScanCode::kLeft)},
+      {"ArrowRight", false, Extended(ScanCode::kRight)},
+      {"Home", false, Extended(ScanCode::kHome)},
+      {"End", false, Extended(ScanCode::kEnd)},
+      {"PageUp", false, Extended(ScanCode::kPageUp)},
+      {"PageDown", false, Extended(ScanCode::kPageDown)},
+      {"Insert", false, Extended(ScanCode::kInsert)},
+      {"Delete", false, Extended(ScanCode::kDelete)},
+      {"F1", false, Extended(ScanCode::kF1)},
+      {"F10", false, Extended(ScanCode::kF10)},
+      {"Enter", false, "\r"},
+      {"Escape", false, "\x1b"},
+      {"Backspace", false, "\b"},
+      {"Tab", false, "\t"},
+      // Keys that type a character give it, in Latin-1; with Ctrl a letter's control character.
+      {"q", false, "q"},
+      {"Q", false, "Q"},
+      {" ", false, " "},
+      {"\xC3\xA9", false, "\xE9"},
+      {"a", true, "\x01"},
+      {"Z", true, "\x1a"},
+      // Keys that give a script nothing: modifiers, keys beyond the PC set, characters beyond
+      // Latin-1, Ctrl with what is no letter.
+      {"Shift", false, ""},
+      {"Control", true, ""},
+      {"F11", false, ""},
+      {"Unidentified", false, ""},
+      {"\xE2\x82\xAC", false, ""},
+      {"1", true, ""},
+  };
+  for (const WebKeyCase& c : cases) {
+    EXPECT_EQ(CharactersOfWebKey(c.name, c.withCtrl), c.characters) << c.name;
   }
 }
 

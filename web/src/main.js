@@ -5,6 +5,8 @@ import { Screen, download } from "./screen.js";
 import { Panel } from "./panel.js";
 import { Runner, convertObj, loadProgram } from "./runner.js";
 import { encodeShare, decodeShare } from "./share.js";
+import { sendKeysToRuns, keysNote } from "./live_keys.js";
+import { useServiceWorker } from "./service_worker_client.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -75,6 +77,9 @@ const runner = new Runner({
     diagnosticsScheduled = true;
     requestAnimationFrame(markDiagnostics);
   },
+  keyWait(waiting) {
+    setState("running", waiting ? "Waiting for a key…" : "Running…" + keysNote());
+  },
   palette(bytes) {
     screen.setPalette(bytes);
   },
@@ -108,7 +113,7 @@ async function run() {
   stderrText = "";
   decoders = { stdout: new TextDecoder(), stderr: new TextDecoder() };
   showDiagnostics(editor, []);
-  setState("running", "Running…");
+  setState("running", "Running…" + keysNote());
   try {
     await runner.start({
       scriptName: name,
@@ -227,9 +232,10 @@ editor.dom.addEventListener("keydown", (event) => {
   }
 });
 
-setState("idle", "Ready");
+setState("idle", "Ready" + keysNote());
+sendKeysToRuns(runner, $("screen"));
 screen.clear();
 screen.fit();
-Promise.all([loadProgram(), showGallery(), restoreShare()])
+Promise.all([loadProgram(), showGallery(), restoreShare(), useServiceWorker()])
   .then(() => (document.body.dataset.ready = "yes"))
   .catch((error) => say(`The page could not start: ${error}\n`));

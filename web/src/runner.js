@@ -2,6 +2,8 @@
 // run needs is fetched once, when the page loads: the WebAssembly modules compiled, and the
 // scripts of the worker and of the modules kept as blob addresses. From then on a run needs
 // no network, so the page keeps working offline.
+import { KeyRing, liveKeysPossible } from "./key_ring.js";
+
 const loaded = {};
 
 function compile(name) {
@@ -37,11 +39,23 @@ async function startWorker(wasmName, scriptName) {
 
 export class Runner {
   // handlers: stdout(bytes, dropped), stderr(bytes, dropped), palette(bytes), frame(pixels, width, height, last),
-  // exit({code, elapsedMs, gif}). Only the run in progress reaches them.
+  // exit({code, elapsedMs, gif}), and optionally keyWait(waiting): readKey waits for a key
+  // pressed in the page, or has one. Only the run in progress reaches them.
   constructor(handlers) {
     this.handlers = handlers;
     this.worker = null;
+    this.keys = null; // the run's key ring, where the page can share memory with it
     this.starts = 0; // a Stop while the module is still being fetched cancels that start
+  }
+
+  get running() {
+    return this.worker !== null;
+  }
+
+  // A key pressed in the page, by its key event's name ("ArrowUp", "q") and whether Ctrl was
+  // held; the program turns it into what readKey gives. False when no run takes it.
+  pressKey(name, ctrl) {
+    return this.keys !== null && this.keys.push(name, ctrl);
   }
 
   // keeps: how much of each output stream the page keeps; the worker sends no more.
@@ -54,12 +68,14 @@ export class Runner {
       return;
     }
     this.worker = worker;
+    this.keys = liveKeysPossible() ? new KeyRing() : null;
     worker.onmessage = (event) => this.receive(worker, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       this.receive(worker, { type: "exit", code: 1, failure: event.message });
     };
-    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps });
+    const keys = this.keys?.buffer;
+    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps, keys });
   }
 
   receive(worker, message) {
@@ -74,6 +90,8 @@ export class Runner {
         return h.palette(message.palette);
       case "frame":
         return h.frame(message.pixels, message.width, message.height, message.last === true);
+      case "keywait":
+        return h.keyWait?.(message.waiting);
       case "exit":
         this.end();
         return h.exit(message);
@@ -83,6 +101,7 @@ export class Runner {
   end() {
     if (this.worker) this.worker.terminate();
     this.worker = null;
+    this.keys = null;
   }
 
   stop() {

@@ -3,6 +3,7 @@
 // every run starts from a fresh module with nothing left from the one before.
 /* global importScripts, createVortan, createM3d */
 import { GifRecording } from "./gif_recording.js";
+import { KeyRing } from "./key_ring.js";
 
 const RUN_FOLDER = "/run";
 
@@ -65,6 +66,29 @@ function startModule(factory, wasmModule, hooks) {
   });
 }
 
+// With a ring from the page (key_ring.js), the keys pressed during the run reach the
+// program's canvas device, and it sleeps between paced frames; without one it defines
+// neither, and the program falls back to the standard-input field and to watching the clock.
+function liveKeyHooks(buffer, flushAll) {
+  if (!buffer) return {};
+  const ring = new KeyRing(buffer);
+  return {
+    takeKey(wait) {
+      const key = ring.take(false);
+      if (key || !wait) return key;
+      // What the script wrote before it waits for a key is seen while it waits.
+      flushAll();
+      postMessage({ type: "keywait", waiting: true });
+      const pressed = ring.take(true);
+      postMessage({ type: "keywait", waiting: false });
+      return pressed;
+    },
+    sleepFor(milliseconds) {
+      ring.sleep(milliseconds);
+    },
+  };
+}
+
 function paletteOf(Module) {
   const start = Module._vortan_palette();
   return Array.from(Module.HEAPU8.subarray(start, start + 48));
@@ -99,6 +123,7 @@ async function runScript(request) {
       const copy = pixels.slice();
       postMessage({ type: "frame", pixels: copy, width, height, last: true }, [copy.buffer]);
     },
+    ...liveKeyHooks(request.keys, flushAll),
   });
   palette = paletteOf(Module);
   postMessage({ type: "palette", palette });

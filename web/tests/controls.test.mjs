@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   EXAMPLES, M3D, usePlayground, runInPage, setScript, editorText,
-  compareCanvasWith, runNative, addObjects,
+  compareCanvasWith, runNative, addObjects, pageReady,
 } from "./harness.mjs";
 import { gifFrames } from "./gif_frames.mjs";
 
@@ -141,7 +141,7 @@ test("a share link restores the script and its objects", async () => {
   const other = await freshPage();
   await other.page.goto("about:blank");
   await other.page.goto(link);
-  await other.page.waitForSelector("body[data-ready=yes]");
+  await pageReady(other.page);
   assert.equal(await editorText(other.page), script);
   assert.equal(await other.page.inputValue("#script-name"), "two_objects.anx");
   // The objects came along: the run draws and writes what the first one did.

@@ -2,7 +2,8 @@
 // interface, headless Chromium driven by playwright-core, the native program to compare
 // with, and the page's own controls.
 import { createServer } from "node:http";
-import { readFile, mkdtemp, cp, writeFile, rm } from "node:fs/promises";
+import { readFile, readdir, mkdtemp, cp, writeFile, rm } from "node:fs/promises";
+import { closeSync, openSync } from "node:fs";
 import { spawnSync } from "node:child_process";
 import { basename, extname, join, normalize } from "node:path";
 import { tmpdir } from "node:os";
@@ -25,10 +26,11 @@ const TYPES = {
   ".json": "application/json",
 };
 
-export async function serveSite() {
+// Serves the built site, or another folder (a copy of it that a test changes).
+export async function serveSite(root = SITE) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(SITE, path.endsWith("/") ? path + "index.html" : path);
+    const file = join(root, path.endsWith("/") ? path + "index.html" : path);
     try {
       const body = await readFile(file);
       response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
@@ -40,6 +42,12 @@ export async function serveSite() {
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The network cut: the server is gone, and so are the connections it kept open.
+export function cutNetwork(server) {
+  server.close();
+  server.closeAllConnections();
 }
 
 // The flags keep Chromium from reaching out to the network, which this machine's network
@@ -74,11 +82,14 @@ export function usePlayground() {
     await browser?.close();
     site?.server.close();
   });
-  return () => openPlayground(browser, site.url);
+  return (options) => openPlayground(browser, site.url, options);
 }
 
-export async function openPlayground(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 } });
+// Each page has a browser context of its own, so the service worker starts afresh: the page
+// registers it and reloads itself once under its control, cross-origin isolated, with keys
+// pressed in it live. With serviceWorkers "block" it stays as a first visit leaves it.
+export async function openPlayground(browser, url, { serviceWorkers = "allow" } = {}) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1000 }, serviceWorkers });
   const problems = [];
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   page.on("request", (request) => {
@@ -88,8 +99,14 @@ export async function openPlayground(browser, url) {
   });
   page.on("worker", (worker) => worker.on("error", (error) => problems.push(`worker error: ${error}`)));
   await page.goto(url);
-  await page.waitForSelector("body[data-ready=yes]");
+  await pageReady(page, serviceWorkers === "block" ? "field" : "live");
   return { page, problems };
+}
+
+// Waits for the page to be ready with keys from where asked (body[data-keys]), past the
+// reload that brings it under its service worker.
+export async function pageReady(page, keys = "live") {
+  await page.waitForSelector(`body[data-ready=yes][data-keys=${keys}]`);
 }
 
 export async function setScript(page, name, text) {
@@ -161,19 +178,25 @@ export async function compareCanvasWith(page, png) {
 
 // The native program on a copy of the examples folder with the script, off-screen, with the
 // picture of the end as a PNG. Returns stdout, stderr, the exit code and the PNG.
+// Standard input is a file, all there before the program starts, as the page's field is: a
+// script that reads keys with keyPressed then finds them from its first frame on, where from
+// a pipe it might find the first ones a frame or more late on a busy machine.
 export async function runNative(scriptName, text, { stdin = "", extraOptions = [], objects = {} } = {}) {
   const folder = await mkdtemp(join(tmpdir(), "vortan-web-"));
+  let input;
   try {
     await cp(EXAMPLES, folder, { recursive: true });
     await writeFile(join(folder, scriptName), text);
     for (const [name, bytes] of Object.entries(objects)) await writeFile(join(folder, name), bytes);
+    await writeFile(join(folder, "standard-input"), stdin);
+    input = openSync(join(folder, "standard-input"), "r");
     const env = { ...process.env };
     delete env.DISPLAY;
     delete env.WAYLAND_DISPLAY;
     const result = spawnSync(
       NATIVE,
       ["--headless", "--no-wait", "--snapshot", "end.png", ...extraOptions, scriptName],
-      { cwd: folder, input: stdin, env, maxBuffer: 64 << 20 },
+      { cwd: folder, stdio: [input, "pipe", "pipe"], env, maxBuffer: 64 << 20 },
     );
     let png = null;
     try {
@@ -183,10 +206,63 @@ export async function runNative(scriptName, text, { stdin = "", extraOptions = [
     for (const option of extraOptions) if (option.endsWith(".gif")) files[option] = await readFile(join(folder, option));
     return { stdout: result.stdout.toString(), stderr: result.stderr.toString(), code: result.status, png, files };
   } finally {
+    if (input !== undefined) closeSync(input);
     await rm(folder, { recursive: true, force: true });
   }
 }
 
 export async function examplesIndex() {
   return JSON.parse(await readFile(join(SITE, "examples/index.json"), "utf8"));
+}
+
+// Linux's /proc/PID/stat (or task/TID/stat): the name and the fields after it, from the
+// state on (the name may hold spaces and brackets).
+async function statOf(path) {
+  const text = await readFile(path, "utf8");
+  return { name: text.slice(text.indexOf("(") + 1, text.lastIndexOf(")")), fields: text.slice(text.lastIndexOf(")") + 2).split(" ") };
+}
+
+const TICKS_PER_SECOND = 100; // USER_HZ of /proc
+const ticksOf = (fields) => Number(fields[11]) + Number(fields[12]); // user and system time
+
+// The processes this one started and theirs: the browser and its renderers.
+async function ourProcesses() {
+  const parents = new Map();
+  for (const name of await readdir("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      parents.set(Number(name), Number((await statOf(`/proc/${name}/stat`)).fields[1]));
+    } catch {} // a process that ended meanwhile
+  }
+  const family = new Set([process.pid]);
+  for (let grown = true; grown; ) {
+    grown = false;
+    for (const [pid, parent] of parents) {
+      if (family.has(parent) && !family.has(pid)) {
+        family.add(pid);
+        grown = true;
+      }
+    }
+  }
+  family.delete(process.pid);
+  return [...family];
+}
+
+// The processor time (user and system, in seconds) used so far by each web worker's thread
+// of the browser (Chromium names them DedicatedWorker), by thread.
+export async function workerCpuSeconds() {
+  const threads = new Map();
+  for (const pid of await ourProcesses()) {
+    let tasks = [];
+    try {
+      tasks = await readdir(`/proc/${pid}/task`);
+    } catch {}
+    for (const tid of tasks) {
+      try {
+        const { name, fields } = await statOf(`/proc/${pid}/task/${tid}/stat`);
+        if (name.startsWith("DedicatedWorker")) threads.set(`${pid}/${tid}`, ticksOf(fields) / TICKS_PER_SECOND);
+      } catch {}
+    }
+  }
+  return threads;
 }
