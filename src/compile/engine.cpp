@@ -14,6 +14,7 @@ std::optional<EngineMode> EngineModeNamed(std::string_view name) {
   if (name == "compiled") return EngineMode::kCompiled;
   if (name == "eager") return EngineMode::kEager;
   if (name == "stress") return EngineMode::kStress;
+  if (name == "reference") return EngineMode::kReference;
   return std::nullopt;
 }
 
@@ -21,13 +22,17 @@ EngineMode EngineModeFromEnvironment() {
   const char* value = std::getenv("VORTAN_ENGINE");
   if (!value || !*value) return EngineMode::kCompiled;
   if (auto mode = EngineModeNamed(value)) return *mode;
-  std::fprintf(stderr, "vortan: VORTAN_ENGINE=%s is none of walker, compiled, eager, stress: the walker runs\n",
+  std::fprintf(stderr, "vortan: VORTAN_ENGINE=%s is none of walker, compiled, eager, stress, reference: the walker runs\n",
                Printable(value).c_str());
   return EngineMode::kWalker;
 }
 
 void UseEngine(ScriptInterpreter& interp, EngineMode mode) {
   if (mode == EngineMode::kWalker) return;
+  if (mode == EngineMode::kReference) {
+    interp.RememberNoFacts();
+    return;
+  }
   constexpr unsigned kStressDeclines = 3;  // every third offer goes back to the walker
   const int firstCompiledRun = mode == EngineMode::kCompiled ? 2 : 1;
   if (mode == EngineMode::kStress) {

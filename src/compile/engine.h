@@ -3,7 +3,9 @@
 // it runs (after the walker has read it once: routine headers, faults in the text and first
 // uses happen exactly as without it), or already the first time (eager, for testing). The
 // stress mode is eager and, besides, hands every third statement and expression it could run
-// back to the walker, so that tests cross between the two paths everywhere.
+// back to the walker, so that tests cross between the two paths everywhere. The reference
+// mode is the walker remembering nothing it could learn again (no numeric shapes, skip ends,
+// SWITCH targets or word classes), so that tests check the long evaluators too.
 #pragma once
 
 #include <optional>
@@ -13,9 +15,9 @@
 
 namespace vortan {
 
-enum class EngineMode { kWalker, kCompiled, kEager, kStress };
+enum class EngineMode { kWalker, kCompiled, kEager, kStress, kReference };
 
-// The mode named walker, compiled, eager or stress; none for another name.
+// The mode named walker, compiled, eager, stress or reference; none for another name.
 std::optional<EngineMode> EngineModeNamed(std::string_view name);
 
 // The mode that VORTAN_ENGINE names, compiled when it is unset or empty. A name that is

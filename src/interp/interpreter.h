@@ -108,6 +108,10 @@ class ScriptInterpreter {
   // Statements and numeric shapes are offered to the accelerator first (none: the walker
   // alone). It is installed before the script is loaded and lives as long as the interpreter.
   void Accelerate(std::unique_ptr<Accelerator> accelerator) { accelerator_ = std::move(accelerator); }
+  // The reference mode: no numeric shapes, skip ends, SWITCH targets or word classes are
+  // remembered, so that every expression is read by the long evaluators and every skip and
+  // look-up is made again; a run must give exactly what it gives with them.
+  void RememberNoFacts() { rememberFacts_ = false; }
 
   // The catalogue (registry.cpp).
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
@@ -224,7 +228,7 @@ class ScriptInterpreter {
   // The same without touching the buffers; the look-ups are remembered while the tables are
   // unchanged.
   int16_t ClassOf(Lexeme& lexeme) {
-    if (lexeme.routineGeneration == routines.Generation()) {
+    if (lexeme.routineGeneration == routines.Generation() && rememberFacts_) {
       if (lexeme.isRoutine) return kTokRoutine;
       if (lexeme.variableGeneration == variables.Generation() && lexeme.variableLevel == CallLevel)
         return lexeme.variableToken;
@@ -389,6 +393,7 @@ class ScriptInterpreter {
   bool trace_ = false;
   const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
   std::unique_ptr<Accelerator> accelerator_;
+  bool rememberFacts_ = true;  // false in the reference mode
   std::vector<CommandCallback> argumentOnlyCommands_;
 };
 

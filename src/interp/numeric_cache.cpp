@@ -144,7 +144,7 @@ const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition, 
 
 // Evaluates the shape at the reading position; false (nothing read) when it can't be used now.
 bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
-  if (ErrorFlag) return false;
+  if (ErrorFlag || !rememberFacts_) return false;
   const NumericShape* known = ShapeHere();
   if (!known) return false;
   if (accelerator_ && accelerator_->RunShape(*known, result, next)) return true;
@@ -152,7 +152,7 @@ bool ScriptInterpreter::EvalShape(double& result, int16_t& next) {
 }
 
 bool ScriptInterpreter::EvalConditionShape(bool& result, int16_t& next) {
-  if (ErrorFlag) return false;
+  if (ErrorFlag || !rememberFacts_) return false;
   const NumericShape* known = ConditionHere();
   double value;
   if (!known) return false;

@@ -107,6 +107,10 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
     Token = kTokError;
     return;
   }
+  if (!rememberFacts_) {
+    ScanToSkipEnd(sets);
+    return;
+  }
   Lexeme& start = LexemeHere();
   if (!start.skips) start.skips = std::make_unique<SkipEnds>();
   SkipEnds& known = *start.skips;

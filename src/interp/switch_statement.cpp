@@ -36,7 +36,8 @@ void ScriptInterpreter::RunSwitch() {
 // Runs the branch that matches, if any; false when the routine or the text ended in it.
 bool ScriptInterpreter::RunBranches(bool numeric, double selector, const std::string& text) {
   SwitchBranches* known = nullptr;
-  if (numeric) {
+  const bool remembered = numeric && rememberFacts_;
+  if (remembered) {
     Lexeme& start = LexemeHere();
     if (!start.branches) start.branches = std::make_unique<SwitchBranches>();
     known = start.branches.get();
@@ -45,7 +46,7 @@ bool ScriptInterpreter::RunBranches(bool numeric, double selector, const std::st
       return !branch->runs || RunBranch();
     }
   }
-  bool plainValues = numeric;  // every CASE value tried so far was made of numbers alone
+  bool plainValues = remembered;  // every CASE value tried so far was made of numbers alone
   while (!NextIs(kTokEndcase)) {
     if (NextIs(kTokElse)) {
       NextToken();

@@ -106,13 +106,13 @@ int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
 // Looks the word up again in the tables as they are now: routine, local variable, global
 // variable or unknown.
 int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
-  if (lexeme.routineGeneration != routines.Generation()) {
+  if (lexeme.routineGeneration != routines.Generation() || !rememberFacts_) {
     lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
     if (lexeme.isRoutine) lexeme.routine = routines.current;
     lexeme.routineGeneration = routines.Generation();
   }
   if (lexeme.isRoutine) return kTokRoutine;
-  if (lexeme.variableGeneration != variables.Generation() || lexeme.variableLevel != CallLevel) {
+  if (lexeme.variableGeneration != variables.Generation() || lexeme.variableLevel != CallLevel || !rememberFacts_) {
     if (variables.FindVariable(CallLevel, lexeme.key.View())) {
       lexeme.variableToken = kTokLocalVar;
     } else if (variables.FindVariable(-1, lexeme.key.View())) {
