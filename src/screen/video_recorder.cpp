@@ -24,10 +24,10 @@ struct CodecChoice {
 const CodecChoice& ChoiceOf(VideoCodec codec) {
   static const CodecChoice h264{
       "libx264", "H.264 encoder libx264", "mp4",
-      {{"preset", "medium"}, {"tune", "animation"}, {"crf", "18"}, {"profile", "high"}}};
+      {{"preset", "fast"}, {"tune", "animation"}, {"crf", "26"}, {"profile", "high"}}};
   static const CodecChoice vp9{
       "libvpx-vp9", "VP9 encoder libvpx-vp9", "webm",
-      {{"crf", "28"}, {"b", "0"}, {"deadline", "good"}, {"cpu-used", "4"}, {"row-mt", "1"}}};
+      {{"crf", "34"}, {"b", "0"}, {"deadline", "good"}, {"cpu-used", "5"}, {"row-mt", "1"}}};
   return codec == VideoCodec::kH264 ? h264 : vp9;
 }
 
@@ -36,8 +36,8 @@ const CodecChoice& ChoiceOf(VideoCodec codec) {
 VideoRecorder::VideoRecorder(int width, int height, int delayCentiseconds, VideoCodec codec)
     : width_(width),
       height_(height),
-      frameWidth_(width + width % 2),
-      frameHeight_(height + height % 2),
+      frameWidth_(width * kVideoPixelSize),
+      frameHeight_(height * kVideoPixelSize),
       delay_(std::max(delayCentiseconds, 1)),
       codec_(codec),
       held_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
@@ -142,7 +142,7 @@ bool VideoRecorder::OpenContainer() {
 bool VideoRecorder::EncodeHeldFrame() {
   const int writable = av_->av_frame_make_writable(frame_);
   if (writable < 0) return FailWith(writable);
-  PaletteToYuv420(held_.data(), width_, height_, frameWidth_, frameHeight_,
+  PaletteToYuv420(held_.data(), width_, height_,
                   {frame_->data[0], frame_->data[1], frame_->data[2], frame_->linesize[0],
                    frame_->linesize[1], frame_->linesize[2]});
   frame_->pts = heldStart_;

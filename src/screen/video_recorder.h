@@ -2,8 +2,8 @@
 // FFmpeg's libraries (loaded when the first video is asked for, video_library.h). The frames
 // keep the GIF's times: each lasts the frame delay, identical frames in a row are one frame
 // that lasts as long as they do together (the frames have their own times, not a fixed
-// rate), and the last frame is held for its time as well. An odd width or height is padded
-// with one column or row of the background, since 4:2:0 video needs even sizes.
+// rate), and the last frame is held for its time as well. The video is twice the screen's
+// size across and down (yuv_picture.h says why).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +54,7 @@ class VideoRecorder : public FrameRecorder {
 
   int width_;
   int height_;
-  int frameWidth_;  // even
+  int frameWidth_;  // the video's size
   int frameHeight_;
   int delay_;
   VideoCodec codec_;
