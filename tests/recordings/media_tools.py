@@ -52,13 +52,26 @@ class ExampleRun:
         self.tmp.cleanup()
 
 
-def decoded_frames(path, extra_input_options=()):
-    """Every frame of a picture, animation or video as 640 x 480 RGB bytes, each frame once
-    (not repeated to a fixed rate)."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", *extra_input_options, "-i", path,
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-fps_mode", "passthrough", "-"],
-                         capture_output=True, check=True).stdout
-    return [raw[i:i + FRAME_BYTES] for i in range(0, len(raw), FRAME_BYTES)]
+def stream_frames(path, width=WIDTH, height=HEIGHT):
+    """Every frame of a picture, animation or video as width x height RGB bytes, each frame
+    once (not repeated to a fixed rate), one at a time."""
+    size = width * height * 3
+    decoder = subprocess.Popen(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo",
+                                "-pix_fmt", "rgb24", "-fps_mode", "passthrough", "-"],
+                               stdout=subprocess.PIPE)
+    try:
+        while True:
+            raw = decoder.stdout.read(size)
+            if len(raw) < size:
+                break
+            yield raw
+    finally:
+        decoder.stdout.close()
+        decoder.wait()
+
+
+def decoded_frames(path):
+    return list(stream_frames(path))
 
 
 def probe(path):

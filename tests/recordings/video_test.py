@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """vortan --record FILE.mp4 / FILE.webm on every example: the video decodes (ffprobe) with
 the codec, size and pixel format browsers play, as many frames as the GIF of the same run
-and the GIF's duration (the frames keep the GIF's times), and every frame matches the GIF's
+and the GIF's duration (the frames keep the GIF's times), twice the screen's size, and every
+frame, taken back to the screen's size (one pixel of each 2 x 2 square), matches the GIF's
 frame with a PSNR of at least 35 dB.
 
     video_test.py VORTAN EXAMPLES_DIR mp4|webm
@@ -16,17 +17,22 @@ LEAST_PSNR = 35.0
 CODEC = {"mp4": "h264", "webm": "vp9"}
 
 
-def worst_psnr(expected, got):
+def psnr_per_frame(gif, video):
+    """The PSNR of each video frame against the GIF's frame, in dB."""
     try:
         import numpy as np
     except ImportError:
         print("skipped: Python's numpy not installed (tools/install-deps.sh test)")
         sys.exit(mt.SKIP)
-    a = np.frombuffer(b"".join(expected), dtype=np.uint8).reshape(len(expected), -1).astype(np.int32)
-    b = np.frombuffer(b"".join(got), dtype=np.uint8).reshape(len(got), -1).astype(np.int32)
-    mse = ((a - b) ** 2).mean(axis=1)
-    psnr = 10 * np.log10(255.0 ** 2 / np.maximum(mse, 1e-10))
-    return float(psnr.min()), int(psnr.argmin())
+    shape = (mt.HEIGHT, mt.WIDTH, 3)
+    values = []
+    frames = mt.stream_frames(video, 2 * mt.WIDTH, 2 * mt.HEIGHT)
+    for expected, got in zip(mt.stream_frames(gif), frames):
+        a = np.frombuffer(expected, dtype=np.uint8).reshape(shape).astype(np.int32)
+        b = np.frombuffer(got, dtype=np.uint8).reshape(2 * mt.HEIGHT, 2 * mt.WIDTH, 3)
+        mse = float(((a - b[::2, ::2].astype(np.int32)) ** 2).mean())
+        values.append(10 * np.log10(255.0 ** 2 / max(mse, 1e-10)))
+    return values
 
 
 def gif_duration(path):
@@ -64,9 +70,9 @@ def check_example(run, example, kind):
                     % (example, name, done.returncode, done.stderr.decode(errors="replace"))]
     gif, video = run.path(example + ".gif"), run.path(example + "." + kind)
     info = mt.probe(video)
-    gif_frames = mt.decoded_frames(gif)
-    expected = {"codec": CODEC[kind], "size": (mt.WIDTH, mt.HEIGHT), "pix_fmt": "yuv420p",
-                "frames": len(gif_frames)}
+    gif_frames = sum(1 for _ in mt.stream_frames(gif))
+    expected = {"codec": CODEC[kind], "size": (2 * mt.WIDTH, 2 * mt.HEIGHT), "pix_fmt": "yuv420p",
+                "frames": gif_frames}
     got = {k: info[k] for k in expected}
     if got != expected:
         problems.append("%s.%s: %r, expected %r" % (example, kind, got, expected))
@@ -78,11 +84,12 @@ def check_example(run, example, kind):
         if "moov" not in boxes or "mdat" not in boxes or boxes.index("moov") > boxes.index("mdat"):
             problems.append("%s.mp4: the index (moov) does not come before the data: %r"
                             % (example, boxes))
-    frames = mt.decoded_frames(video)
-    if len(frames) == len(gif_frames) and frames:
-        psnr, at = worst_psnr(gif_frames, frames)
+    if info["frames"] == gif_frames:
+        values = psnr_per_frame(gif, video)
+        psnr = min(values)
+        at = values.index(psnr)
         print("%s.%s: %d frames, %.2f s, %d bytes (GIF %d), worst PSNR %.2f dB at frame %d"
-              % (example, kind, len(frames), info["duration"], os.path.getsize(video),
+              % (example, kind, len(values), info["duration"], os.path.getsize(video),
                  os.path.getsize(gif), psnr, at))
         if psnr < LEAST_PSNR:
             problems.append("%s.%s frame %d: PSNR %.2f dB against the GIF, below %.0f"
