@@ -5,6 +5,9 @@
 if(NOT EMSCRIPTEN)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED sdl2)
+  # FFmpeg's libraries are loaded at run time when a video is first recorded: only their
+  # headers are needed here.
+  pkg_check_modules(FFMPEG REQUIRED libavcodec libavformat libavutil)
   find_package(PNG REQUIRED)
   find_package(GIF REQUIRED)
   find_package(Threads REQUIRED)
@@ -19,8 +22,8 @@ set(VORTAN_INSTALL_SHAREDIR ${CMAKE_INSTALL_DATADIR}/vortan)
 
 function(vortan_core_dependencies target)
   # SDL2 is loaded at run time when a window is first opened: only its headers are needed here.
-  target_include_directories(${target} PUBLIC ${SDL2_INCLUDE_DIRS})
-  target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER})
+  target_include_directories(${target} PUBLIC ${SDL2_INCLUDE_DIRS} ${FFMPEG_INCLUDE_DIRS})
+  target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER} ${FFMPEG_CFLAGS_OTHER})
   target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads nlohmann_json::nlohmann_json
                         ${CMAKE_DL_LIBS})
   vortan_builtin_docs(${target})
@@ -54,7 +57,7 @@ function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
   list(FILTER sources EXCLUDE REGEX ".*/lsp/[^/]*\\.cpp$")
   list(FILTER sources EXCLUDE REGEX
-       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode)\\.cpp$")
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|screen_vectors|svg_file|vector_picture|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

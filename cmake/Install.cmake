@@ -76,4 +76,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libsdl2-2.0-0, libpng16-16, libgif7, libc6")
 endif()
+# FFmpeg's libraries are opened with dlopen only to record a video (--record FILE.mp4 or
+# FILE.webm); everything else runs without them, so they are recommended, not required: the
+# packages of the major versions whose headers the program was built with.
+set(VORTAN_VIDEO_PACKAGES)
+foreach(library libavcodec libavformat libavutil)
+  string(REGEX MATCH "^[0-9]+" major "${FFMPEG_${library}_VERSION}")
+  list(APPEND VORTAN_VIDEO_PACKAGES "${library}${major}")
+endforeach()
+list(JOIN VORTAN_VIDEO_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 include(CPack)

@@ -4,8 +4,10 @@
 #
 #   tools/install-deps.sh GROUP... [PACKAGE...]
 #
-# Groups: run (what the program needs to run), build (to compile it), test (the test suite's
-# tools, Neovim for the language server's client test), editors (what the editor tests run:
+# Groups: run (what the program needs to run), build (to compile it; FFmpeg's headers, whose
+# libraries the program loads only to record videos), test (the test suite's tools, Neovim for
+# the language server's client test, FFmpeg's tools, rsvg-convert and numpy for the
+# recordings), editors (what the editor tests run:
 # Node.js and npm for the TextMate engine, Vim), package (to make and check the Debian
 # package: dpkg-shlibdeps, file, groff, Python, lintian, Vim for the installed Vim files, and
 # Node.js and npm to bundle the VS Code extension),
@@ -17,8 +19,10 @@ set -eu
 group_packages() {
   case "$1" in
     run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
-    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev ;;
-    test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim ;;
+    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev \
+                  libavcodec-dev libavformat-dev libavutil-dev ;;
+    test)    echo python3 python3-numpy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim \
+                  ffmpeg librsvg2-bin ;;
     editors) echo nodejs npm vim ;;
     package) echo dpkg-dev file groff-base python3 lintian vim nodejs npm ;;
     fuzz)    echo clang libclang-rt-14-dev ;;

@@ -34,6 +34,7 @@
 #include "compile/engine.h"
 #include "screen/graphics.h"
 #include "screen/recorder.h"
+#include "screen/recording_formats.h"
 #include "screen/snapshot.h"
 
 namespace vortan {
@@ -131,19 +132,20 @@ bool IsDevice(const std::string& fileName) {
          !S_ISDIR(status.st_mode);
 }
 
-// The picture's format follows from the option, and a name that says otherwise would give
-// a file that other programs open as the wrong kind, so it is refused before anything runs.
-void RefuseMisnamedPicture(const std::string& fileName, std::string_view extension) {
-  if (fileName.empty()) return;
-  const std::size_t dot = fileName.find_last_of('.');
-  const std::size_t slash = fileName.find_last_of('/');
-  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  std::string own = hasDot ? fileName.substr(dot) : std::string();
-  std::transform(own.begin(), own.end(), own.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (own == extension || IsDevice(fileName)) return;
-  ReportWriteFailure(fileName, "the name must end in " + std::string(extension));
-  Terminate(kPictureRefusedExitCode);
+// A picture's format follows from its name, and a name that asks for none would give a file
+// that other programs open as the wrong kind, so it is refused before anything runs.
+void RefuseMisnamedPictures(const RunOptions& options) {
+  std::string snapshotWhy;
+  std::string recordWhy;
+  const bool snapshotRefused = !options.snapshotFile.empty() &&
+                               !SnapshotFormatOf(options.snapshotFile, snapshotWhy) &&
+                               !IsDevice(options.snapshotFile);
+  const bool recordRefused = !options.recordFile.empty() &&
+                             !RecordingFormatOf(options.recordFile, recordWhy) &&
+                             !IsDevice(options.recordFile);
+  if (snapshotRefused) ReportWriteFailure(options.snapshotFile, snapshotWhy);
+  if (recordRefused) ReportWriteFailure(options.recordFile, recordWhy);
+  if (snapshotRefused || recordRefused) Terminate(kPictureRefusedExitCode);
 }
 
 // Pictures are written by exit hooks, installed after the last graphics start-up so that
@@ -234,8 +236,7 @@ int RunProgram(int argc, char** argv) {
     CommandLine commandLine = ExamineCommandLine(parameters);
     const RunOptions& options = commandLine.options;
     RefusePicturesOverScript(options, commandLine.fileName);
-    RefuseMisnamedPicture(options.snapshotFile, ".png");
-    RefuseMisnamedPicture(options.recordFile, ".gif");
+    RefuseMisnamedPictures(options);
     AnchorPictureFiles(commandLine.options);
     RemoveLeftoverPictures(options, startedAt);
     SetScriptTitle(commandLine.fileName);

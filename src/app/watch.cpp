@@ -101,6 +101,10 @@ void StartAfresh(const StartDirectory& start, const WatchedRun& watched) {
 RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files, const std::string& startPath) {
   RunOutcome outcome;
   const RunOptions& options = *watched.options;
+  std::unique_ptr<ScreenSnapshot> snapshot;
+  if (!options.snapshotFile.empty()) {
+    snapshot = std::make_unique<ScreenSnapshot>(options.snapshotPath, FailureOf(options.snapshotFile));
+  }
   std::unique_ptr<ScreenRecording> recording;
   if (!options.recordFile.empty()) {
     recording = std::make_unique<ScreenRecording>(options.recordPath, options.graphics.fps,
@@ -127,11 +131,9 @@ RunOutcome RunOnce(const WatchedRun& watched, FileWatch& files, const std::strin
   // A restart asked for just before signalling stopped must not cut the pictures short; a
   // stop signal while they are written ends the program once they are done with.
   TakeRestartRequest();
-  const int afterwards = RunCaught([&recording, &options, keep] {
+  const int afterwards = RunCaught([&recording, &snapshot, keep] {
     if (recording) recording->Finish(keep);
-    if (keep && !options.snapshotFile.empty()) {
-      WriteSnapshot(options.snapshotPath, FailureOf(options.snapshotFile));
-    }
+    if (keep && snapshot) snapshot->Write();
     // Whoever sees the run's last words on the console finds its files and pictures complete.
     TextFile::CloseAll();
   });

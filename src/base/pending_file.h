@@ -27,6 +27,12 @@ class PendingFile {
   // Where the content goes; null unless open.
   std::FILE* Stream() const { return stream_; }
 
+  // The name of the file being written, for a library that writes it by name itself (it
+  // must not truncate what was written through Stream): the temporary file, or the target
+  // when that is written directly (a device).
+  const std::string& NameBeingWritten() const { return temporary_.empty() ? target_ : temporary_; }
+  bool WritesDirectly() const { return temporary_.empty(); }
+
   // Flushes, closes and renames the temporary file onto the target. On failure the
   // temporary file is removed and the target left as it was; returns false.
   bool Commit();

@@ -67,6 +67,14 @@ struct FrameState {
 };
 FrameState frames;
 std::function<void()> frameObserver;
+DrawingObserver* drawingObserver = nullptr;
+// The palette index lines are drawn in; a device starts in its highest colour.
+uint8_t drawingIndex = kPaletteSize - 1;
+
+void ClearedScreen() {
+  drawingIndex = kPaletteSize - 1;
+  if (drawingObserver != nullptr) drawingObserver->ScreenCleared();
+}
 
 struct FramePacing {
   PacingClock::duration interval{};  // zero: frames are not paced
@@ -205,6 +213,7 @@ void GraphicsStartup(const GraphicsSettings& settings) {
   ScreenMaxX = static_cast<int16_t>(device->MaxX());
   ScreenMaxY = static_cast<int16_t>(device->MaxY());
   frames = FrameState{};
+  ClearedScreen();
   // The first frame starts the beat, however soon after start-up it comes (a clock whose
   // origin is the start of the process, as the browser's is, would otherwise count it late).
   const PacingClock::duration interval = PacingInterval(settings.fps);
@@ -221,7 +230,8 @@ void CloseGraph() {
 void SetColor(int colour) {
   if (!active) return;
   device->SetColour(colour);
-  frames.erasing = PaletteIndex(colour) == 0;
+  drawingIndex = PaletteIndex(colour);
+  frames.erasing = drawingIndex == 0;
 }
 
 // The first line in the background colour after lines in other colours is where the
@@ -235,6 +245,7 @@ void Line(int x1, int y1, int x2, int y2) {
   }
   frames.drewSinceFrame = true;
   device->Line(x1, y1, x2, y2);
+  if (drawingObserver != nullptr) drawingObserver->LineDrawn(x1, y1, x2, y2, drawingIndex);
   if (windowOpen) KeepWindowResponsive();
 }
 
@@ -255,6 +266,7 @@ void RestartGraphics() {
   if (!active) return;
   device->Restart();
   frames = FrameState{};
+  ClearedScreen();
   pacing.due = PacingClock::time_point{};
   device->SetTitle(TitleWith("Vortan"));
 }
@@ -286,6 +298,8 @@ const uint8_t* ScreenPixels() { return device ? device->Pixels().Data() : nullpt
 void PaceFramesOffscreen() { pacing.offscreen = true; }
 
 void SetFrameObserver(std::function<void()> observer) { frameObserver = std::move(observer); }
+
+void SetDrawingObserver(DrawingObserver* observer) { drawingObserver = observer; }
 
 // Nothing is paced after the run: the window shows the last picture while it waits for the
 // key, and the program may be on its way out already.

@@ -86,6 +86,18 @@ void PaceFramesOffscreen();
 // observer at a time; an empty function removes it.
 void SetFrameObserver(std::function<void()> observer);
 
+// Sees every line drawn on the screen, with the palette index it was drawn in, and every
+// clearing of the screen (a new run under --watch, a new start-up).
+class DrawingObserver {
+ public:
+  virtual ~DrawingObserver() = default;
+  virtual void LineDrawn(int x1, int y1, int x2, int y2, uint8_t index) = 0;
+  virtual void ScreenCleared() = 0;
+};
+
+// One observer at a time; nullptr removes it. The observer outlives its registration.
+void SetDrawingObserver(DrawingObserver* observer);
+
 // The end of the run completes the frame in progress: one with lines drawn since the last
 // completed frame, or the first frame when none has been completed yet. Does nothing when
 // called again.

@@ -11,6 +11,9 @@
 #include "base/pending_file.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
+#include "screen/recording_formats.h"
+#include "screen/screen_vectors.h"
+#include "screen/svg_file.h"
 
 namespace vortan {
 
@@ -67,16 +70,31 @@ bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int
   return true;
 }
 
-void WriteSnapshot(const std::string& fileName, const WriteFailure& onFailure) {
-  const uint8_t* pixels = ScreenPixels();
-  if (pixels == nullptr) return;
+ScreenSnapshot::ScreenSnapshot(std::string fileName, WriteFailure onFailure)
+    : fileName_(std::move(fileName)), onFailure_(std::move(onFailure)) {
+  std::string why;
+  if (SnapshotFormatOf(fileName_, why) == SnapshotFormat::kSvg) {
+    vectors_ = std::make_unique<ScreenVectors>();
+  }
+}
+
+ScreenSnapshot::~ScreenSnapshot() = default;
+
+void ScreenSnapshot::Write() const {
   std::string reason;
-  if (!WritePng(fileName, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason)) onFailure(reason);
+  bool written = true;
+  if (vectors_) {
+    written = WriteSvg(fileName_, vectors_->Picture(), reason);
+  } else if (const uint8_t* pixels = ScreenPixels(); pixels != nullptr) {
+    written = WritePng(fileName_, pixels, ScreenMaxX + 1, ScreenMaxY + 1, reason);
+  }
+  if (!written) onFailure_(reason);
 }
 
 void SnapshotAtExit(const std::string& fileName, PictureWanted wanted, WriteFailure onFailure) {
-  AddExitHook([fileName, wanted = std::move(wanted), onFailure = std::move(onFailure)] {
-    if (wanted()) WriteSnapshot(fileName, onFailure);
+  auto snapshot = std::make_shared<ScreenSnapshot>(fileName, std::move(onFailure));
+  AddExitHook([snapshot, wanted = std::move(wanted)] {
+    if (wanted()) snapshot->Write();
   });
 }
 

@@ -1,8 +1,10 @@
-// Snapshots: the screen written to a picture file, a 16-colour indexed PNG.
+// Snapshots: the screen written to a picture file, a 16-colour indexed PNG, or for a name
+// ending in .svg the lines that show as vectors (svg_file.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vortan {
@@ -20,8 +22,25 @@ using PictureWanted = std::function<bool()>;
 bool WritePng(const std::string& fileName, const uint8_t* pixels, int width, int height,
               std::string& reason);
 
-// Writes the screen as it is now into fileName; a failure goes to onFailure.
-void WriteSnapshot(const std::string& fileName, const WriteFailure& onFailure);
+class ScreenVectors;
+
+// The screen of one run, to be written when the run has ended. A PNG is taken from the
+// pixels then; an SVG needs the lines, which are followed from the construction on.
+class ScreenSnapshot {
+ public:
+  ScreenSnapshot(std::string fileName, WriteFailure onFailure);
+  ~ScreenSnapshot();
+  ScreenSnapshot(const ScreenSnapshot&) = delete;
+  ScreenSnapshot& operator=(const ScreenSnapshot&) = delete;
+
+  // Writes the screen as it is now into the file; a failure goes to onFailure.
+  void Write() const;
+
+ private:
+  std::string fileName_;
+  WriteFailure onFailure_;
+  std::unique_ptr<ScreenVectors> vectors_;  // only for an SVG
+};
 
 // When the program ends, however it ends, and `wanted` says so then, writes the screen as it
 // is then into fileName. Graphics may be closed by then: the picture stays readable.

@@ -27,6 +27,8 @@ PREFIX = "/usr"
 # The Debian packages of the libraries the program needs at run time (the C++ run-time is
 # linked into the programs).
 NEEDED_PACKAGES = ["libsdl2-2.0-0", "libpng16-16", "libgif7", "libc6"]
+# FFmpeg's libraries, which only a video recording loads: recommended, not depended on.
+RECOMMENDED_PREFIXES = ["libavcodec", "libavformat", "libavutil"]
 
 
 def field(deb, name):
@@ -37,6 +39,12 @@ def control_problems(deb):
     depends = {re.split(r"[ (]", d.strip())[0] for d in field(deb, "Depends").split(",")}
     problems = ["Depends lacks %s: %s" % (p, field(deb, "Depends"))
                 for p in NEEDED_PACKAGES if p not in depends]
+    recommends = {re.split(r"[ (]", d.strip())[0] for d in field(deb, "Recommends").split(",")}
+    for prefix in RECOMMENDED_PREFIXES:
+        if not any(re.fullmatch(prefix + r"\d+", r) for r in recommends):
+            problems.append("Recommends lacks %s: %r" % (prefix, field(deb, "Recommends")))
+        if any(d.startswith(prefix) for d in depends):
+            problems.append("Depends names %s, which only videos need" % prefix)
     if field(deb, "Package") != "vortan":
         problems.append("the package is named %r" % field(deb, "Package"))
     listing = subprocess.run(["dpkg-deb", "-c", deb], capture_output=True, text=True).stdout

@@ -19,6 +19,7 @@
 #include "screen/frame_pacer.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
+#include "screen/gif_recorder.h"
 #include "screen/recorder.h"
 #include "screen/snapshot.h"
 

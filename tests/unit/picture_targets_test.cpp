@@ -110,12 +110,19 @@ TEST_F(PictureTargetTest, APictureNameMustEndInItsFormatsExtension) {
     std::vector<std::string> args;
     const char* refusal;  // nullptr: the run goes ahead
   } cases[] = {
-      {{"--snapshot=shot.jpg"}, "vortan: cannot write shot.jpg: the name must end in .png\n"},
-      {{"--record=anim.png"}, "vortan: cannot write anim.png: the name must end in .gif\n"},
-      {{"--snapshot=shot"}, "vortan: cannot write shot: the name must end in .png\n"},
+      {{"--snapshot=shot.jpg"}, "vortan: cannot write shot.jpg: the name must end in .png or .svg\n"},
+      {{"--record=anim.png"},
+       "vortan: cannot write anim.png: a recording into PNG files needs a frame counter such as "
+       "%04d in the file name\n"},
+      {{"--record=a%4d.png"},
+       "vortan: cannot write a%4d.png: a recording into PNG files needs a frame counter such as "
+       "%04d in the file name\n"},
+      {{"--record=anim.mov"},
+       "vortan: cannot write anim.mov: the name must end in .gif, .mp4, .webm or .png\n"},
+      {{"--snapshot=shot"}, "vortan: cannot write shot: the name must end in .png or .svg\n"},
       {{"--snapshot=sub.png/shot"},
-       "vortan: cannot write sub.png/shot: the name must end in .png\n"},
-      {{"--snapshot=old.gif"}, "vortan: cannot write old.gif: the name must end in .png\n"},
+       "vortan: cannot write sub.png/shot: the name must end in .png or .svg\n"},
+      {{"--snapshot=old.gif"}, "vortan: cannot write old.gif: the name must end in .png or .svg\n"},
       {{"--snapshot=SHOT.PNG", "--record=Anim.Gif"}, nullptr},
       {{"--snapshot=/dev/null", "--record=/dev/null"}, nullptr},  // devices keep their names
   };
