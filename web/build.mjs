@@ -1,19 +1,22 @@
-// Makes the static site: the page's scripts bundled with esbuild, the page itself, and the
-// examples with their object files and an index for the gallery.
+// Makes the static site: the page's scripts bundled with esbuild, the page itself, the
+// examples with their object files and an index for the gallery, and the list of built-in
+// commands for the help panel.
 //
-//   node build.mjs SITE_DIR EXAMPLES_DIR
+//   node build.mjs SITE_DIR EXAMPLES_DIR PROGRAM
 //
 // EXAMPLES_DIR is the native build's examples folder, where the scripts sit beside the object
-// files the build made for them.
+// files the build made for them; PROGRAM is the native program, whose own list of built-ins
+// the help panel shows.
 import { build } from "esbuild";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { programBuiltins } from "./tools/program_builtins.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [site, examples] = process.argv.slice(2);
-if (!site || !examples) {
-  console.error("usage: node build.mjs SITE_DIR EXAMPLES_DIR");
+const [site, examples, program] = process.argv.slice(2);
+if (!site || !examples || !program) {
+  console.error("usage: node build.mjs SITE_DIR EXAMPLES_DIR PROGRAM");
   process.exit(2);
 }
 
@@ -50,4 +53,6 @@ for (const script of readdirSync(examples).filter((name) => name.endsWith(".anx"
   index.push({ name: basename(script, ".anx"), script, objects, stdin, summary: summaryOf(text) });
 }
 writeFileSync(join(target, "index.json"), JSON.stringify(index, null, 1));
-console.log(`site: ${site} (${index.length} examples)`);
+const builtins = programBuiltins(program);
+writeFileSync(join(site, "builtins.json"), JSON.stringify(builtins, null, 1));
+console.log(`site: ${site} (${index.length} examples, ${builtins.length} built-ins)`);
