@@ -40,7 +40,13 @@ function screenRoom() {
 
 const screen = new Screen($("screen"), screenRoom);
 const editor = createEditor($("editor"), "", () => scriptDocument.edited());
-const scriptDocument = new ScriptDocument(editor, $("script-name"), (edited) => ($("revert").disabled = !edited));
+let toldStorageRefused = false;
+const scriptDocument = new ScriptDocument(editor, $("script-name"), (edited) => {
+  $("revert").disabled = !edited;
+  if (!scriptDocument.storageRefused || toldStorageRefused) return;
+  toldStorageRefused = true;
+  say("This browser does not keep the script (its storage is full or turned off): Download keeps it.\n");
+});
 // Reachable from the browser's console and from the page's tests.
 window.vortanEditor = editor;
 let stderrText = "";
@@ -110,14 +116,18 @@ function showEnd(code, elapsedMs, failure) {
   setState("ended", `Failed with exit code ${code}${message ? `: ${message}` : ""}`, code, "failed");
 }
 
+let runs = 0; // a video finished after the next run started is not that run's
+
 async function finishVideo() {
-  if (!video) return;
-  const format = video.format;
+  const ending = video;
+  video = null;
+  if (!ending) return;
+  const run = runs;
   // The last picture reaches the canvas's stream with the next frame the page paints.
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  const blob = await video.finish();
-  video = null;
-  recording = { blob, extension: format.extension };
+  const blob = await ending.finish();
+  if (run !== runs) return;
+  recording = { blob, extension: ending.format.extension };
   $("save-gif").disabled = false;
 }
 
@@ -184,6 +194,8 @@ async function run() {
   bringScreenIntoView();
   const fps = Number($("fps").value);
   const format = $("record").checked ? $("record-format").value : "none";
+  finishVideo(); // one still recording from a run stopped a moment ago is dropped
+  runs++;
   recording = null;
   $("save-gif").disabled = true;
   if (format !== "gif" && format !== "none") video = new VideoRecording($("screen"), fps, videoFormat());

@@ -121,3 +121,35 @@ test("a failed run's status gives the exit code and the first error, marked apar
   }
   assert.deepEqual(problems, []);
 });
+
+test("the colours follow the system until the toggle chooses, and the choice is remembered", async () => {
+  const { page, problems } = await freshPage();
+  const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+  const light = await background();
+  await page.emulateMedia({ colorScheme: "dark" });
+  const dark = await background();
+  assert.notEqual(dark, light);
+  assert.equal(await page.textContent("#theme"), "Light mode");
+  await page.click("#theme");
+  assert.equal(await background(), light);
+  await page.reload();
+  await page.waitForSelector("body[data-ready=yes]");
+  assert.equal(await background(), light, "the light colours chosen stay, though the system prefers dark");
+  await page.click("#theme");
+  assert.equal(await background(), dark);
+  assert.deepEqual(problems, []);
+});
+
+test("Fullscreen shows the screen alone at the largest whole scale that fits", async () => {
+  const { page, problems } = await freshPage();
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement?.id === "screen-box");
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    return { scale: canvas.getBoundingClientRect().width / canvas.width, width: innerWidth, height: innerHeight };
+  });
+  assert.equal(shown.scale, Math.max(1, Math.floor(Math.min(shown.width / 640, shown.height / 480))), JSON.stringify(shown));
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  assert.deepEqual(problems, []);
+});
