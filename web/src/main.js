@@ -11,6 +11,8 @@ import { storedScript, currentDocument, shareKey } from "./stored_scripts.js";
 import { setUpHelp } from "./help.js";
 import { setUpTheme } from "./theme.js";
 import { VideoRecording, videoFormat } from "./video_recording.js";
+import { endStatus } from "./run_status.js";
+import { screenRoom, bringScreenIntoView, toggleFullscreen, keepFitted } from "./layout.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -21,22 +23,6 @@ ENDPROC
 const OWN_SCRIPT = { key: "own", original: { scriptName: "script.anx", text: WELCOME } };
 
 const files = new Map(); // object files the script can load, by name
-
-// Beside the screen, wide windows keep this much width for the editor, and under it this much
-// height for the console.
-const EDITOR_WIDTH = 420;
-const CONSOLE_HEIGHT = 110;
-const stacked = matchMedia("(max-width: 900px)");
-
-function screenRoom() {
-  const box = $("screen-box");
-  if (document.fullscreenElement === box) return { width: innerWidth, height: innerHeight };
-  const main = getComputedStyle($("main"));
-  const inner = $("main").clientWidth - parseFloat(main.paddingLeft) - parseFloat(main.paddingRight);
-  if (stacked.matches) return { width: inner, height: Infinity };
-  const top = box.getBoundingClientRect().top + scrollY;
-  return { width: inner - EDITOR_WIDTH - parseFloat(main.columnGap), height: innerHeight - top - CONSOLE_HEIGHT };
-}
 
 const screen = new Screen($("screen"), screenRoom);
 const editor = createEditor($("editor"), "", () => scriptDocument.edited());
@@ -96,24 +82,9 @@ function markDiagnostics() {
   showDiagnostics(editor, parseDiagnostics(stderrText, scriptName()));
 }
 
-// What a failed run's status names: the first error the program reported, else the first
-// line it wrote to standard error, else what ended the worker.
-const ERROR_LINE = /^.+?:\d+:\d+: error: (.*)$/m;
-
-function firstError(stderr, failure) {
-  const error = ERROR_LINE.exec(stderr);
-  if (error) return error[1];
-  return stderr.split("\n").find((line) => line.trim() !== "") ?? failure ?? "";
-}
-
 function showEnd(code, elapsedMs, failure) {
-  const after = elapsedMs === undefined ? "" : ` after ${(elapsedMs / 1000).toFixed(2)} s`;
-  if (code === 0) {
-    setState("ended", `Ended with exit code 0${after}`, code, "succeeded");
-    return;
-  }
-  const message = firstError(stderrText, failure);
-  setState("ended", `Failed with exit code ${code}${message ? `: ${message}` : ""}`, code, "failed");
+  const { text, outcome } = endStatus(code, elapsedMs, stderrText, failure);
+  setState("ended", text, code, outcome);
 }
 
 let runs = 0; // a video finished after the next run started is not that run's
@@ -170,15 +141,6 @@ const runner = new Runner({
   },
 });
 
-// On a narrow screen the screen lies below the editor: a run brings it into view.
-// Where the screen is wider than the window, its box scrolls sideways, from the middle.
-function bringScreenIntoView() {
-  const box = $("screen-box");
-  box.scrollLeft = (box.scrollWidth - box.clientWidth) / 2;
-  const shown = $("screen").getBoundingClientRect();
-  if (shown.top >= 0 && shown.bottom <= innerHeight) return;
-  box.scrollIntoView({ block: shown.height > innerHeight ? "start" : "center", inline: "nearest" });
-}
 
 async function run() {
   const name = scriptName();
@@ -376,10 +338,6 @@ function offerVideo() {
   $("record-format").append(option);
 }
 
-function toggleFullscreen() {
-  if (document.fullscreenElement) document.exitFullscreen();
-  else $("screen-box").requestFullscreen().catch((error) => say(`Fullscreen was refused: ${error}\n`));
-}
 
 $("run").onclick = run;
 $("stop").onclick = stop;
@@ -397,7 +355,7 @@ $("open-file").onchange = async (event) => {
   await scriptDocument.open(file);
   showDiagnostics(editor, []);
 };
-$("fullscreen").onclick = toggleFullscreen;
+$("fullscreen").onclick = () => toggleFullscreen((error) => say(`Fullscreen was refused: ${error}\n`));
 $("add-files").onchange = async (event) => {
   const chosen = [...event.target.files];
   event.target.value = ""; // choosing the same file again is a change too
@@ -419,11 +377,7 @@ addEventListener("beforeunload", (event) => {
   event.preventDefault();
   event.returnValue = "";
 });
-addEventListener("resize", () => screen.fit());
-document.addEventListener("fullscreenchange", () => screen.fit());
-// The header wraps, and the notice comes and goes: the screen's room changes with them.
-const layoutWatch = new ResizeObserver(() => screen.fit());
-for (const element of [document.querySelector("header"), $("main")]) layoutWatch.observe(element);
+keepFitted(screen);
 
 setUpTheme($("theme"));
 offerVideo();
