@@ -129,7 +129,8 @@ test("the colours follow the system until the toggle chooses, and the choice is 
   await page.emulateMedia({ colorScheme: "dark" });
   const dark = await background();
   assert.notEqual(dark, light);
-  assert.equal(await page.textContent("#theme"), "Light mode");
+  // The toggle offers the other colours once the page hears of the system's change.
+  await page.waitForFunction(() => document.getElementById("theme").textContent === "Light mode");
   await page.click("#theme");
   assert.equal(await background(), light);
   await page.reload();
