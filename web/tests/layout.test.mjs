@@ -143,8 +143,15 @@ test("the colours follow the system until the toggle chooses, and the choice is 
 
 test("Fullscreen shows the screen alone at the largest whole scale that fits", async () => {
   const { page, problems } = await freshPage();
+  // The page fits the screen when it hears of the change; this listener comes after its own.
+  await page.evaluate(() => {
+    window.fullscreenReached = new Promise((resolve) =>
+      document.addEventListener("fullscreenchange", resolve, { once: true }),
+    );
+  });
   await page.click("#fullscreen");
-  await page.waitForFunction(() => document.fullscreenElement?.id === "screen-box");
+  await page.evaluate(() => window.fullscreenReached);
+  assert.equal(await page.evaluate(() => document.fullscreenElement?.id), "screen-box");
   const shown = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
     return { scale: canvas.getBoundingClientRect().width / canvas.width, width: innerWidth, height: innerHeight };
