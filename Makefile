@@ -141,7 +141,7 @@ web: program web/node_modules/.package-lock.json
 	@bash tools/install-deps.sh web
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(EMSCRIPTEN_ENV) nice cmake --build $(WEB_BUILD) -j $(JOBS)
-	@node web/build.mjs $(WEB_BUILD)/site $(BUILD)/examples
+	@node web/build.mjs $(WEB_BUILD)/site $(BUILD)/examples $(BUILD)/vortan
 
 web-serve: web
 	@echo "Serving the playground at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C ends)"

@@ -1,21 +1,24 @@
 // Makes the static site: the page's scripts bundled with esbuild, the page itself, the
-// examples with their object files and an index for the gallery, and last the service worker
-// that keeps all of it (service_worker_build.mjs).
+// examples with their object files and an index for the gallery, the list of built-in
+// commands for the help panel, and last the service worker that keeps all of it
+// (service_worker_build.mjs).
 //
-//   node build.mjs SITE_DIR EXAMPLES_DIR
+//   node build.mjs SITE_DIR EXAMPLES_DIR PROGRAM
 //
 // EXAMPLES_DIR is the native build's examples folder, where the scripts sit beside the object
-// files the build made for them.
+// files the build made for them; PROGRAM is the native program, whose own list of built-ins
+// the help panel shows.
 import { build } from "esbuild";
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { writeServiceWorker } from "./service_worker_build.mjs";
+import { programBuiltins } from "./tools/program_builtins.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [site, examples] = process.argv.slice(2);
-if (!site || !examples) {
-  console.error("usage: node build.mjs SITE_DIR EXAMPLES_DIR");
+const [site, examples, program] = process.argv.slice(2);
+if (!site || !examples || !program) {
+  console.error("usage: node build.mjs SITE_DIR EXAMPLES_DIR PROGRAM");
   process.exit(2);
 }
 
@@ -52,5 +55,7 @@ for (const script of readdirSync(examples).filter((name) => name.endsWith(".anx"
   index.push({ name: basename(script, ".anx"), script, objects, stdin, summary: summaryOf(text) });
 }
 writeFileSync(join(target, "index.json"), JSON.stringify(index, null, 1));
+const builtins = programBuiltins(program);
+writeFileSync(join(site, "builtins.json"), JSON.stringify(builtins, null, 1));
 const { version } = await writeServiceWorker(site);
-console.log(`site: ${site} (${index.length} examples, version ${version})`);
+console.log(`site: ${site} (${index.length} examples, ${builtins.length} built-ins, version ${version})`);

@@ -5,13 +5,18 @@ import { EditorView } from "@codemirror/view";
 import { EditorState } from "@codemirror/state";
 import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { vortanLanguage } from "./language.js";
+import { themedHighlighting } from "./theme.js";
 
-export function createEditor(parent, text) {
+// onChange is called after every change of the text.
+export function createEditor(parent, text, onChange = () => {}) {
+  const changes = EditorView.updateListener.of((update) => {
+    if (update.docChanged) onChange();
+  });
   return new EditorView({
     parent,
     state: EditorState.create({
       doc: text,
-      extensions: [basicSetup, vortanLanguage, lintGutter(), EditorView.lineWrapping],
+      extensions: [basicSetup, vortanLanguage, themedHighlighting, lintGutter(), EditorView.lineWrapping, changes],
     }),
   });
 }

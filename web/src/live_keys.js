@@ -2,6 +2,7 @@
 // on the screen, which takes the focus when clicked, and those pressed anywhere else in the
 // page except where text is typed (the editor and the fields) or a button would take them. Keys the browser acts on
 // itself (Tab, shortcuts with Ctrl, the function keys) go to the run only from the screen.
+// Escape never does: it is the page's Stop.
 import { liveKeysPossible } from "./key_ring.js";
 
 const TYPING_PLACES = "input, textarea, select, [contenteditable], .cm-editor, button:enabled";
@@ -10,6 +11,7 @@ const BROWSER_KEYS = /^(Tab|F\d+)$/;
 
 function forTheRun(event, screen) {
   if (event.isComposing || event.altKey || event.metaKey || MODIFIERS.has(event.key)) return false;
+  if (event.key === "Escape") return false;
   if (event.target === screen) return true;
   if (event.target instanceof Element && event.target.closest(TYPING_PLACES)) return false;
   return !event.ctrlKey && !BROWSER_KEYS.test(event.key);

@@ -1,22 +1,24 @@
 // The canvas that shows the program's 640x480 screen: palette indices painted with the
-// program's own palette, zoomed by a whole factor to fit its box (scaled down only where the
-// box is narrower than the screen).
+// program's own palette, shown at a whole multiple of its size, so that every pixel of the
+// screen is a square of the same number of the page's pixels: the largest that fits the room
+// the page gives it (room() says how much), and never smaller than the screen itself.
 export class Screen {
-  constructor(canvas) {
+  constructor(canvas, room) {
     this.canvas = canvas;
+    this.room = room;
     this.context = canvas.getContext("2d", { willReadFrequently: true });
     this.palette = null;
     this.pending = null;
     this.painting = false;
-    new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
   }
 
   fit() {
-    const box = this.canvas.parentElement.clientWidth;
-    const width = this.canvas.width;
-    const zoom = box >= width ? Math.floor(box / width) : box / width;
-    this.canvas.style.width = `${Math.floor(width * zoom)}px`;
-    this.canvas.style.height = `${Math.floor(this.canvas.height * zoom)}px`;
+    const { width, height } = this.room();
+    const fits = Math.floor(Math.min(width / this.canvas.width, height / this.canvas.height));
+    const scale = Math.max(1, fits);
+    this.canvas.style.width = `${this.canvas.width * scale}px`;
+    this.canvas.style.height = `${this.canvas.height * scale}px`;
+    this.canvas.dataset.scale = String(scale);
   }
 
   setPalette(bytes) {

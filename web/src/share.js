@@ -43,12 +43,39 @@ export async function encodeShare(scriptName, script, files) {
   return { fragment: PREFIX + toUrlSafe(toBase64(packed)), leftOut };
 }
 
-// null when the fragment holds no share.
+// A share link that cannot be read; the message says what is wrong with it.
+export class DamagedShare extends Error {}
+
+// null when the fragment holds no share; throws a DamagedShare when it holds one that cannot
+// be read back (cut short when copied, or changed by hand).
 export async function decodeShare(fragment) {
   if (!fragment.startsWith(PREFIX)) return null;
-  const packed = fromBase64(fromUrlSafe(fragment.slice(PREFIX.length)));
-  const json = await throughStream(packed, new DecompressionStream("deflate-raw"));
-  const { n, s, f } = JSON.parse(new TextDecoder().decode(json));
-  const files = new Map(Object.entries(f || {}).map(([name, text]) => [name, fromBase64(text)]));
-  return { scriptName: n, script: s, files };
+  const data = fragment.slice(PREFIX.length);
+  if (!/^[A-Za-z0-9_-]+$/.test(data)) throw new DamagedShare("its data holds characters a share link never has");
+  let packed;
+  try {
+    packed = fromBase64(fromUrlSafe(data));
+  } catch {
+    throw new DamagedShare("its data is not in the form a share link has (cut short?)");
+  }
+  let json;
+  try {
+    json = await throughStream(packed, new DecompressionStream("deflate-raw"));
+  } catch {
+    throw new DamagedShare("its packed data does not unpack (cut short or changed?)");
+  }
+  let shared;
+  try {
+    shared = JSON.parse(new TextDecoder().decode(json));
+  } catch {
+    throw new DamagedShare("its unpacked data is not a script with its objects");
+  }
+  const { n, s, f } = shared ?? {};
+  if (typeof n !== "string" || typeof s !== "string") throw new DamagedShare("it holds no script");
+  try {
+    const files = new Map(Object.entries(f || {}).map(([name, text]) => [name, fromBase64(text)]));
+    return { scriptName: n, script: s, files };
+  } catch {
+    throw new DamagedShare("an object file in it is damaged");
+  }
 }

@@ -255,3 +255,28 @@ test("frames are paced like --fps: thirty frames at 15 a second take about two s
   assert.ok(unpaced.elapsedMs < paced.elapsedMs);
   assert.deepEqual(problems, []);
 });
+
+// The browser's own recorder, where it has one: a video of the canvas, WebM (its file starts
+// with the EBML mark) or MP4 (an "ftyp" box).
+const VIDEO_MARKS = { webm: [0x1a, 0x45, 0xdf, 0xa3], mp4: [...Buffer.from("ftyp")] };
+
+test("Record as a video gives the run as a WebM or MP4 file of the browser's recorder", async () => {
+  const { page, problems } = await freshPage();
+  const formats = await page.$$eval("#record-format option", (options) => options.map((o) => o.value));
+  assert.equal(formats[0], "gif", "the GIF stays the first choice");
+  const video = formats.find((f) => f in VIDEO_MARKS);
+  assert.ok(video, `Chromium records video, but the choices are ${formats}`);
+  await loadExample(page, "cube");
+  await page.check("#record");
+  await page.selectOption("#record-format", video);
+  await runInPage(page, { fps: "30" });
+  await page.waitForSelector("#save-gif:not([disabled])");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-gif")]);
+  assert.equal(download.suggestedFilename(), `cube.${video}`);
+  const bytes = await readFile(await download.path());
+  const mark = VIDEO_MARKS[video];
+  const at = video === "mp4" ? 4 : 0;
+  assert.deepEqual([...bytes.subarray(at, at + mark.length)], mark);
+  assert.ok(bytes.length > 1000, `${bytes.length} bytes`);
+  assert.deepEqual(problems, []);
+});
