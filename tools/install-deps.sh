@@ -17,7 +17,7 @@ set -eu
 group_packages() {
   case "$1" in
     run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
-    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev ;;
+    build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev libreadline-dev ;;
     test)    echo python3 libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim ;;
     editors) echo nodejs npm vim ;;
     package) echo dpkg-dev file groff-base python3 lintian vim nodejs npm ;;
