@@ -9,9 +9,9 @@ if(NOT EMSCRIPTEN)
   find_package(GIF REQUIRED)
   find_package(Threads REQUIRED)
   find_package(nlohmann_json 3 REQUIRED)  # the language server's and debug adapter's messages
-  # Line editing for the terminal debugger; without it, plain lines are read.
+  # Line editing for the terminal debugger, loaded when it starts; without the headers, plain
+  # lines are read.
   find_path(READLINE_INCLUDE_DIR readline/readline.h)
-  find_library(READLINE_LIBRARY readline)
 endif()
 include(GNUInstallDirs)
 
@@ -26,10 +26,9 @@ function(vortan_core_dependencies target)
   target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER})
   target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads nlohmann_json::nlohmann_json
                         ${CMAKE_DL_LIBS})
-  if(READLINE_INCLUDE_DIR AND READLINE_LIBRARY)
+  if(READLINE_INCLUDE_DIR)
     target_include_directories(${target} PRIVATE ${READLINE_INCLUDE_DIR})
     target_compile_definitions(${target} PRIVATE VORTAN_HAVE_READLINE)
-    target_link_libraries(${target} PUBLIC ${READLINE_LIBRARY})
   endif()
   vortan_builtin_docs(${target})
   target_compile_definitions(${target} PRIVATE

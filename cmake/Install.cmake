@@ -65,7 +65,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION interpreters)
 # SDL2 is opened with dlopen when a window is first wanted, so no linker record shows it: it
-# is named here. The libraries the programs link to (libpng, giflib, readline, the C run-time; the C++
+# is named here. The libraries the programs link to (libpng, giflib, the C run-time; the C++
 # run-time is linked into them) come from dpkg-shlibdeps when it is there, and are named by
 # hand otherwise.
 find_program(VORTAN_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -74,6 +74,6 @@ if(VORTAN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libpng16-16, libgif7, libreadline8, libc6")
+      "libsdl2-2.0-0, libpng16-16, libgif7, libc6")
 endif()
 include(CPack)

@@ -66,6 +66,8 @@ void ScriptInterpreter::ReportRunTimeFaultPlace(RunTimeFault fault) {
 RunTimeFaultPlace ScriptInterpreter::WatchRunTimeFaults() {
   return RunTimeFaultPlace([this](RunTimeFault fault) { ReportRunTimeFaultPlace(fault); },
                            [this](RunTimeFault fault) {
+                             // Nothing is built without a debugger: memory may have run out.
+                             if (!observer_) return;
                              NoteFaultBeforeReport("Runtime error " + std::to_string(static_cast<int>(fault)) +
                                                    ": " + RunTimeFaultDescription(fault));
                            });
