@@ -11,7 +11,10 @@ if(NOT EMSCRIPTEN)
   find_package(PNG REQUIRED)
   find_package(GIF REQUIRED)
   find_package(Threads REQUIRED)
-  find_package(nlohmann_json 3 REQUIRED)  # the language server's messages
+  find_package(nlohmann_json 3 REQUIRED)  # the language server's and debug adapter's messages
+  # Line editing for the terminal debugger, loaded when it starts; without the headers, plain
+  # lines are read.
+  find_path(READLINE_INCLUDE_DIR readline/readline.h)
 endif()
 include(GNUInstallDirs)
 
@@ -26,6 +29,10 @@ function(vortan_core_dependencies target)
   target_compile_options(${target} PUBLIC ${SDL2_CFLAGS_OTHER} ${FFMPEG_CFLAGS_OTHER})
   target_link_libraries(${target} PUBLIC PNG::PNG GIF::GIF Threads::Threads nlohmann_json::nlohmann_json
                         ${CMAKE_DL_LIBS})
+  if(READLINE_INCLUDE_DIR)
+    target_include_directories(${target} PRIVATE ${READLINE_INCLUDE_DIR})
+    target_compile_definitions(${target} PRIVATE VORTAN_HAVE_READLINE)
+  endif()
   vortan_builtin_docs(${target})
   target_compile_definitions(${target} PRIVATE
     VORTAN_DOC_DIR="${CMAKE_INSTALL_PREFIX}/${VORTAN_INSTALL_DOCDIR}"
@@ -35,7 +42,7 @@ endfunction()
 # The program's core sources, folder by folder from the lowest layer up, without the entry
 # points: the one list the program's build, the micro-benchmarks and the fuzz targets share.
 get_filename_component(VORTAN_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
-set(VORTAN_CORE_FOLDERS base tables command interp compile builtins screen anim3d check format lsp app)
+set(VORTAN_CORE_FOLDERS base tables command interp compile builtins screen anim3d check format lsp debug app)
 
 function(vortan_core_sources out_var)
   set(patterns)
@@ -52,12 +59,12 @@ endfunction()
 # The same core for the browser: the canvas device takes the window's place, and what only a
 # desktop process does (the SDL window, picture files through libpng and giflib, the command
 # line and its usage screen, the key wait, watching files for --watch, the large-stack thread,
-# the language server) stays out; the page does those itself.
+# the language server, the debugger) stays out; the page does those itself.
 function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
-  list(FILTER sources EXCLUDE REGEX ".*/lsp/[^/]*\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX ".*/(lsp|debug)/[^/]*\\.cpp$")
   list(FILTER sources EXCLUDE REGEX
-       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|screen_vectors|svg_file|vector_picture|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode)\\.cpp$")
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|screen_vectors|svg_file|vector_picture|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode|debug_mode)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

@@ -9,14 +9,15 @@ sits below the model; the object tool is built on the model and the platform ser
 the web playground's entry point on top of everything. The compiled path (compile/) speeds up
 the interpreter from just above it. The formatter (format/) reads scripts with the
 interpreter's scanner, and only the command line uses it. The language server (lsp/) answers
-editors from what the checker reads of a script, and the program's entry (app/) starts it.
+editors from what the checker reads of a script, and the program's entry (app/) starts it. The debugger (debug/) follows the interpreter's run
+statement by statement for the debug adapter and the terminal; app/ starts it too.
 """
 import os
 import re
 import sys
 
 LAYERS = ["base", "tables", "command", "interp", "compile", "builtins", "screen", "anim3d", "check", "format", "lsp",
-          "app", "m3d", "web"]
+          "debug", "app", "m3d", "web"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.MULTILINE)
 
 

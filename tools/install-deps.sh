@@ -20,7 +20,7 @@ group_packages() {
   case "$1" in
     run)     echo libsdl2-2.0-0 libpng16-16 libgif7 ;;
     build)   echo cmake g++ make pkg-config libsdl2-dev libpng-dev libgif-dev nlohmann-json3-dev \
-                  libavcodec-dev libavformat-dev libavutil-dev ;;
+                  libavcodec-dev libavformat-dev libavutil-dev libreadline-dev ;;
     test)    echo python3 python3-numpy libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool neovim \
                   ffmpeg librsvg2-bin ;;
     editors) echo nodejs npm vim ;;

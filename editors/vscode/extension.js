@@ -1,8 +1,9 @@
 // Provides the two tasks of a Vortan script: "run" (vortan FILE) and "check"
 // (vortan --check FILE), both read by the "vortan" problem matcher, so that the
 // FILE:LINE:COLUMN: error: lines of either land in the Problems panel; and starts
-// the language server (vortan --lsp) for the scripts opened in the editor.
-// The program is the setting vortan.path for both.
+// the language server (vortan --lsp) for the scripts opened in the editor, and
+// the debugger: F5 on a script runs it under the debug adapter (vortan --dap).
+// The program is the setting vortan.path for all of them.
 const fs = require('fs');
 const path = require('path');
 const vscode = require('vscode');
@@ -86,6 +87,19 @@ function startLanguageServer() {
   return { client, started };
 }
 
+// F5 without a launch.json debugs the script in the editor.
+const debugConfigurations = {
+  resolveDebugConfiguration(folder, config) {
+    if (config.type || config.request || config.name) return config;
+    return { type: 'vortan', request: 'launch', name: 'Debug the script', program: '${file}',
+      options: ['--no-wait'] };
+  },
+};
+
+const debugAdapters = {
+  createDebugAdapterDescriptor: () => new vscode.DebugAdapterExecutable(configuredProgram(), ['--dap']),
+};
+
 let languageServer;
 
 function activate(context) {
@@ -94,6 +108,8 @@ function activate(context) {
     resolveTask: (task) => makeTask(task.definition, task.scope),
   };
   context.subscriptions.push(vscode.tasks.registerTaskProvider('vortan', provider));
+  context.subscriptions.push(vscode.debug.registerDebugConfigurationProvider('vortan', debugConfigurations));
+  context.subscriptions.push(vscode.debug.registerDebugAdapterDescriptorFactory('vortan', debugAdapters));
   languageServer = startLanguageServer();
   return languageServer; // the client and its start, or undefined: for tests
 }

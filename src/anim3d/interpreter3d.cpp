@@ -16,6 +16,7 @@ Interpreter3D::~Interpreter3D() {
 
 // The report goes to the text screen, so graphics must be closed before it is printed.
 void Interpreter3D::ReportError(std::string_view message) {
+  if (!ErrorFlag) NoteFaultBeforeReport(message);  // the window still shows the run
   if (!keepGraphics_) CloseGraph();
   ScriptInterpreter::ReportError(message);
 }

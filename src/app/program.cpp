@@ -17,6 +17,7 @@
 #include "anim3d/interpreter3d.h"
 #include "anim3d/projection.h"
 #include "app/check_mode.h"
+#include "app/debug_mode.h"
 #include "app/command_line.h"
 #include "app/format_mode.h"
 #include "app/key_wait.h"
@@ -172,7 +173,9 @@ void StartPictureFiles(const RunOptions& options, const bool& scriptLoaded, bool
 
 // An error in the script ends the run from inside the interpreter and never returns here.
 // Run after run (--watch) the window stays open, errors included, and no key is awaited.
-void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded) {
+// A debugged run is read by the token walker alone, which tells the debugger of every statement.
+void RunScript(const std::string& fileName, const RunOptions& options, bool& scriptLoaded,
+               StatementObserver* debugger = nullptr) {
   if (options.strict) {
     if (RefuseFaultyScript(fileName)) Terminate(kStrictRefusalExitCode);
   } else if (options.warnings) {
@@ -182,7 +185,11 @@ void RunScript(const std::string& fileName, const RunOptions& options, bool& scr
   interpreter->TraceStatements(options.traceStatements);
   interpreter->objectLookup = {ScriptFolderElsewhere(fileName), options.warnings, fileName};
   if (options.watch) interpreter->KeepGraphicsOnError();
-  UseEngine(*interpreter, EngineModeFromEnvironment());
+  if (debugger) {
+    interpreter->Observe(debugger);
+  } else {
+    UseEngine(*interpreter, EngineModeFromEnvironment());
+  }
   interpreter->LoadFile(fileName);
   scriptLoaded = true;
   interpreter->RunProcedure("MAIN");
@@ -215,22 +222,15 @@ int ExitCodeAfterOutput(int code, bool pictureFailed) {
   return pictureFailed ? kOutputLostExitCode : 0;
 }
 
-}  // namespace
-
 // The graphics settings are needed before the command line is read, so the command line is
 // looked over for them first; option files are only read with the command line, and when
-// they change the settings graphics starts again with the new ones.
-int RunProgram(int argc, char** argv) {
-  NoteStackOfThisThread();
-  timespec startedAt{};
-  clock_gettime(CLOCK_REALTIME, &startedAt);  // the clock that files are stamped by
-  const std::vector<std::string> parameters(argv + 1, argv + argc);
-  if (IsFormatRequest(parameters)) return RunGuarded([&parameters] { Terminate(FormatScripts(parameters)); });
-  if (IsLanguageServerRequest(parameters)) return RunGuarded([] { Terminate(ServeEditor()); });
-  if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
+// they change the settings graphics starts again with the new ones. A debugged run does not
+// run again on changes (--watch).
+int RunScriptProgram(const std::vector<std::string>& parameters, const timespec& startedAt,
+                     StatementObserver* debugger) {
   bool writeFailed = false;
   bool scriptLoaded = false;
-  const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded, &startedAt] {
+  const int code = RunGuarded([&parameters, &writeFailed, &scriptLoaded, &startedAt, debugger] {
     const GraphicsSettings startSettings = PrescanGraphicsSettings(parameters);
     StartModules(startSettings);
     CommandLine commandLine = ExamineCommandLine(parameters);
@@ -243,12 +243,31 @@ int RunProgram(int argc, char** argv) {
     StartSandbox(commandLine);
     if (options.graphics != startSettings) GraphicsStartup(options.graphics);
     InstallRunKeyboard();
-    if (options.watch) WatchScript(commandLine);
+    if (options.watch && !debugger) WatchScript(commandLine);
     StartPictureFiles(options, scriptLoaded, writeFailed);
-    RunScript(commandLine.fileName, options, scriptLoaded);
+    RunScript(commandLine.fileName, options, scriptLoaded, debugger);
     Terminate(0);
   });
   return ExitCodeAfterOutput(code, writeFailed);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  NoteStackOfThisThread();
+  timespec startedAt{};
+  clock_gettime(CLOCK_REALTIME, &startedAt);  // the clock that files are stamped by
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  if (IsFormatRequest(parameters)) return RunGuarded([&parameters] { Terminate(FormatScripts(parameters)); });
+  if (IsLanguageServerRequest(parameters)) return RunGuarded([] { Terminate(ServeEditor()); });
+  if (IsCheckRequest(parameters)) return RunGuarded([&parameters] { Terminate(CheckScripts(parameters)); });
+  const ObservedRun debuggedRun = [&startedAt](const std::vector<std::string>& runParameters,
+                                               StatementObserver& debugger) {
+    return RunScriptProgram(runParameters, startedAt, &debugger);
+  };
+  if (IsDebugAdapterRequest(parameters)) return ServeDebugAdapter(debuggedRun);
+  if (IsTerminalDebugRequest(parameters)) return DebugInTerminal(WithoutDebugOption(parameters), debuggedRun);
+  return RunScriptProgram(parameters, startedAt, nullptr);
 }
 
 }  // namespace vortan

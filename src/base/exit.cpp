@@ -133,14 +133,15 @@ void TerminateFromCallback(int code) {
 }
 
 namespace {
-std::function<void(RunTimeFault)>& FaultPlace() {
-  static std::function<void(RunTimeFault)> describe;
-  return describe;
+RunTimeFaultPlace::Handlers& FaultPlace() {
+  static RunTimeFaultPlace::Handlers handlers;
+  return handlers;
 }
 }  // namespace
 
-RunTimeFaultPlace::RunTimeFaultPlace(std::function<void(RunTimeFault)> describe)
-    : previous_(std::exchange(FaultPlace(), std::move(describe))) {}
+RunTimeFaultPlace::RunTimeFaultPlace(std::function<void(RunTimeFault)> describe,
+                                     std::function<void(RunTimeFault)> beforeReport)
+    : previous_(std::exchange(FaultPlace(), Handlers{std::move(describe), std::move(beforeReport)})) {}
 
 RunTimeFaultPlace::~RunTimeFaultPlace() { FaultPlace() = std::move(previous_); }
 
@@ -156,9 +157,10 @@ const char* RunTimeFaultDescription(RunTimeFault fault) {
 
 void RunTimeError(RunTimeFault fault) {
   const int number = static_cast<int>(fault);
+  if (auto beforeReport = std::exchange(FaultPlace().beforeReport, nullptr)) beforeReport(fault);
   std::printf("Runtime error %d\n", number);
   // Asked once: a fault while describing (memory running out) only loses the description.
-  if (auto describe = std::exchange(FaultPlace(), nullptr)) {
+  if (auto describe = std::exchange(FaultPlace().describe, nullptr)) {
     try {
       describe(fault);
     } catch (...) {

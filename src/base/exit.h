@@ -33,15 +33,23 @@ const char* RunTimeFaultDescription(RunTimeFault fault);
 
 // While one lives, its describe is asked to report where a run-time error happened; the one it
 // replaced comes back when it goes. The layers below the interpreter cannot know the place.
+// Its beforeReport (if any) is told of the fault before anything is printed: a debugger stops
+// there, and an evaluation for a debugger throws to abandon the evaluation instead.
 class RunTimeFaultPlace {
  public:
-  explicit RunTimeFaultPlace(std::function<void(RunTimeFault)> describe);
+  explicit RunTimeFaultPlace(std::function<void(RunTimeFault)> describe,
+                             std::function<void(RunTimeFault)> beforeReport = {});
   ~RunTimeFaultPlace();
   RunTimeFaultPlace(const RunTimeFaultPlace&) = delete;
   RunTimeFaultPlace& operator=(const RunTimeFaultPlace&) = delete;
 
+  struct Handlers {
+    std::function<void(RunTimeFault)> describe;
+    std::function<void(RunTimeFault)> beforeReport;
+  };
+
  private:
-  std::function<void(RunTimeFault)> previous_;
+  Handlers previous_;
 };
 
 // Every catchable signal whose default action would end the process. Each one asks the run to

@@ -404,6 +404,17 @@ void TextFile::Assign(std::string_view name) {
 
 bool TextFile::IsAssigned() const { return impl_->assigned; }
 
+const std::string& TextFile::AssignedName() const { return impl_->name; }
+
+TextFile::State TextFile::CurrentState() const {
+  switch (impl_->mode) {
+    case Mode::kInput: return State::kReading;
+    case Mode::kOutput: return State::kWriting;
+    case Mode::kClosed: break;
+  }
+  return State::kClosed;
+}
+
 int TextFile::Reset() {
   return ReportWithPending(impl_->Reopen({"r", Mode::kInput, false, SandboxOperation::kReset}));
 }

@@ -36,6 +36,10 @@ class TextFile {
   // Gives the file its name; an empty name means standard input (Reset) or output (Rewrite).
   void Assign(std::string_view name);
   bool IsAssigned() const;
+  // The name given by Assign, and whether the file is open and which way, for people.
+  const std::string& AssignedName() const;
+  enum class State { kClosed, kReading, kWriting };
+  State CurrentState() const;
 
   // Each returns the I/O result of the open or close, or the pending code when one was
   // pending (which it clears). Unassigned files give kIoNotAssigned.

@@ -57,6 +57,7 @@ void ScriptInterpreter::Raise(Error code, std::string_view extra) {
 
 void ScriptInterpreter::ReportError(std::string_view message) {
   if (ErrorFlag) Terminate(100);  // only the first fault is reported
+  NoteFaultBeforeReport(message);
   ErrorFlag = true;
   std::printf("Interpreter Error on line %d offset %d\n", LineNo, LinePos);
   std::printf("Error recieved : %.*s\n", static_cast<int>(std::min(message.size(), kMaxMessageLength)),

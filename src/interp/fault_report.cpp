@@ -64,7 +64,13 @@ void ScriptInterpreter::ReportRunTimeFaultPlace(RunTimeFault fault) {
 }
 
 RunTimeFaultPlace ScriptInterpreter::WatchRunTimeFaults() {
-  return RunTimeFaultPlace([this](RunTimeFault fault) { ReportRunTimeFaultPlace(fault); });
+  return RunTimeFaultPlace([this](RunTimeFault fault) { ReportRunTimeFaultPlace(fault); },
+                           [this](RunTimeFault fault) {
+                             // Nothing is built without a debugger: memory may have run out.
+                             if (!observer_) return;
+                             NoteFaultBeforeReport("Runtime error " + std::to_string(static_cast<int>(fault)) +
+                                                   ": " + RunTimeFaultDescription(fault));
+                           });
 }
 
 Diagnostic ScriptInterpreter::DescribeFault(std::string_view message) {
@@ -191,10 +197,24 @@ void ScriptInterpreter::AddCallChain(Diagnostic& d) {
   showRepeats();
 }
 
-void ScriptInterpreter::TraceStatement() {
-  const std::string text = Printable(scriptName_) + ":" + std::to_string(LineNo) + ": " +
-                           Printable(LineText, Tabs::kKept) + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
+namespace {
+
+// --trace: each statement's place and line on standard error.
+class StatementTracer : public StatementObserver {
+ public:
+  void AtStatement(ScriptInterpreter& interp) override {
+    const std::string text = Printable(interp.ScriptName()) + ":" + std::to_string(interp.LineNo) + ": " +
+                             Printable(interp.LineText, Tabs::kKept) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  void AtFault(ScriptInterpreter&, std::string_view) override {}
+};
+
+}  // namespace
+
+void ScriptInterpreter::TraceStatements(bool on) {
+  tracer_ = on ? std::make_unique<StatementTracer>() : nullptr;
+  observer_ = tracer_.get();
 }
 
 }  // namespace vortan

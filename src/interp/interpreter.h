@@ -26,10 +26,12 @@
 #include "interp/accelerator.h"
 #include "interp/calls.h"
 #include "interp/error_codes.h"
+#include "interp/inspection.h"
 #include "interp/lexeme_cache.h"
 #include "interp/numeric_cache.h"
 #include "interp/registry.h"
 #include "interp/scanner.h"
+#include "interp/statement_observer.h"
 #include "interp/text_pool.h"
 #include "interp/tokens.h"
 #include "interp/values.h"
@@ -100,10 +102,25 @@ class ScriptInterpreter {
   virtual void LineHook(std::string_view line);
 
   void LoadFile(std::string_view fileName);
+  const std::string& ScriptName() const { return scriptName_; }
+
+  // A stopped run, as a debugger sees it (inspection.cpp, probe.cpp). None of them changes
+  // what the run does next.
+  std::vector<FrameView> StackFrames();
+  // The variables of a scope (a frame's, or kGlobalScope): parameters first, in order.
+  std::vector<VariableView> VariablesOf(int16_t scope);
+  // Evaluates an expression in the scope of a frame (a condition: as a boolean). Routines of
+  // the script and commands with effects are refused; a fault is told, not reported.
+  ProbeOutcome Probe(std::string_view expression, int16_t scope, bool condition);
+  // Keeps a window responding while the run waits for a debugger.
+  void ServeWindow() { Idle(); }
 
   // Each statement run is shown on standard error with its place and its line; the statements
   // are then all read by the walker.
-  void TraceStatements(bool on) { trace_ = on; }
+  void TraceStatements(bool on);
+  // The observer is told of every statement and of the fault that ends a run (none: not
+  // followed). It is installed before the run and outlives it; it replaces the trace.
+  void Observe(StatementObserver* observer) { observer_ = observer; }
 
   // Statements and numeric shapes are offered to the accelerator first (none: the walker
   // alone). It is installed before the script is loaded and lives as long as the interpreter.
@@ -166,6 +183,9 @@ class ScriptInterpreter {
  protected:
   // Called every so many statements, so that a window keeps responding during long runs.
   virtual void Idle();
+  // Tells the observer of the fault about to be reported, once; while an expression is being
+  // probed, abandons the probe instead (probe.cpp).
+  void NoteFaultBeforeReport(std::string_view message);
 
  private:
   void RunProcedureBody(std::string_view name);
@@ -204,7 +224,6 @@ class ScriptInterpreter {
   void EndArguments() {
     if (argumentsRead_) argumentsRead_ = argumentsRead_->outer;
   }
-  [[gnu::cold]] void TraceStatement();
 
   // Tokens and their memory (tokenizer.cpp; the scanning itself is scanner.cpp).
   Scanner ScriptScanner() const;
@@ -328,6 +347,10 @@ class ScriptInterpreter {
   bool EvalRelationOrPrimary(int16_t& next);
   bool EvalBooleanPrimary();
 
+  // Probing an expression for a debugger (probe.cpp).
+  std::string RefusedCallIn(int probeLine);
+  ProbeOutcome ProbeLine(int probeLine, bool condition);
+
   // Variables and assignment (variables.cpp).
   static int16_t TypeFromKeyword(int16_t token);
   void Declare(int16_t scope);
@@ -390,7 +413,10 @@ class ScriptInterpreter {
   bool faultHasNoPlace_ = false;  // the report is about the script as a whole
   bool runTimeFault_ = false;     // the report is of a fault of the run-time support
   ArgumentsRead* argumentsRead_ = nullptr;
-  bool trace_ = false;
+  StatementObserver* observer_ = nullptr;
+  std::unique_ptr<StatementObserver> tracer_;  // the observer of --trace
+  bool faultObserved_ = false;
+  bool probing_ = false;  // a debugger's expression is being evaluated  // the observer has been told of the fault being reported
   const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
   std::unique_ptr<Accelerator> accelerator_;
   bool rememberFacts_ = true;  // false in the reference mode

@@ -124,6 +124,10 @@ class LexemeCache {
     if (!slots) return nullptr;
     return (*slots)[static_cast<size_t>(pos)];
   }
+  // The line's tokens are no longer found (the lexemes live on: something may point at them).
+  void ForgetLine(int line) {
+    if (InRange(line, 0)) lines_[static_cast<size_t>(line)].reset();
+  }
   Lexeme* Add(int line, int pos, std::unique_ptr<Lexeme> lexeme) {
     Lexeme* stored = lexeme.get();
     lexemes_.push_back(std::move(lexeme));

@@ -217,7 +217,7 @@ void ScriptInterpreter::CallScriptRoutine(const RoutineRecord& routine) {
   ++CallLevel;
   PushPosition();
   JumpTo(routine.startLine, routine.startColumn);
-  if (accelerator_ && !trace_ && !ErrorFlag) accelerator_->RunRoutineBody(routine);
+  if (accelerator_ && !observer_ && !ErrorFlag) accelerator_->RunRoutineBody(routine);
   RunStatements(TokenSet{kTokReturn, kTokEndProc});
   FinishCall();
 }

@@ -27,7 +27,7 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
       PollStopSignals();
       Idle();
     }
-    if (accelerator_ && !trace_ && !ErrorFlag) {
+    if (accelerator_ && !observer_ && !ErrorFlag) {
       Lexeme& first = LexemeHere();
       if (first.statementStarts != kStatementLeftToWalker && accelerator_->RunStatement(first)) {
         if (StatementLoopEnds(loopDepthAtEntry)) return;
@@ -42,7 +42,7 @@ void ScriptInterpreter::RunStatements(const TokenSet& terminators) {
       continue;
     }
     statementStart_ = lastLexeme_;
-    if (trace_) [[unlikely]] TraceStatement();
+    if (observer_) [[unlikely]] observer_->AtStatement(*this);
     RunStatement(t);
     if (StatementLoopEnds(loopDepthAtEntry)) return;
   }

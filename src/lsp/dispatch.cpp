@@ -1,6 +1,6 @@
 #include "lsp/dispatch.h"
 
-#include "lsp/transport.h"
+#include "base/message_framing.h"
 
 namespace vortan {
 

@@ -1,7 +1,7 @@
 #include "lsp/server.h"
 
 #include "lsp/dispatch.h"
-#include "lsp/transport.h"
+#include "base/message_framing.h"
 
 namespace vortan {
 

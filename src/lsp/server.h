@@ -1,5 +1,5 @@
 // "vortan --lsp": a language server for scripts on a pair of streams (JSON-RPC messages,
-// framed as transport.h says). It checks every open script as it changes and publishes the
+// framed as base/message_framing.h says). It checks every open script as it changes and publishes the
 // findings, and answers hover, completion, definition, references, rename, document symbols
 // and folding ranges from what the checker reads of the script.
 #pragma once

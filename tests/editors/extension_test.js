@@ -35,6 +35,8 @@ function activateWith({ configured, searchPath }) {
   recorded.warnings.length = 0;
   recorded.errors.length = 0;
   recorded.taskProviders.length = 0;
+  recorded.debugAdapters.length = 0;
+  recorded.debugConfigurations.length = 0;
   delete require.cache[require.resolve(extensionMain)];
   extension = require(extensionMain);
   return extension.activate({ subscriptions: [] });
@@ -50,6 +52,19 @@ function providedTasks() {
   assert.equal(recorded.taskProviders.length, 1, 'one task provider');
   assert.equal(recorded.taskProviders[0].type, 'vortan');
   return recorded.taskProviders[0].provider.provideTasks();
+}
+
+// F5 on a script with no launch.json debugs it with vortan --dap; a configuration given is kept.
+function assertDebuggerStarts(program) {
+  assert.deepEqual(recorded.debugAdapters.map((a) => a.type), ['vortan']);
+  const adapter = recorded.debugAdapters[0].factory.createDebugAdapterDescriptor({});
+  assert.equal(adapter.command, program, 'the debug adapter\'s program');
+  assert.deepEqual(adapter.args, ['--dap']);
+  const { provider } = recorded.debugConfigurations[0];
+  const filled = provider.resolveDebugConfiguration(undefined, {});
+  assert.deepEqual([filled.type, filled.request, filled.program], ['vortan', 'launch', '${file}']);
+  const given = { type: 'vortan', request: 'launch', name: 'mine', program: 'a.anx' };
+  assert.equal(provider.resolveDebugConfiguration(undefined, given), given);
 }
 
 function assertTasksStart(program) {
@@ -88,6 +103,7 @@ for (const { name, configured, searchPath, program } of startingCases) {
     assert.deepEqual(recorded.warnings, []);
     assert.deepEqual(recorded.errors, []);
     assertTasksStart(program);
+    assertDebuggerStarts(program);
   });
 }
 

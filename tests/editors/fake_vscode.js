@@ -38,7 +38,7 @@ function withStubs(known) {
 }
 
 function makeFakeVscode(settings) {
-  const recorded = { warnings: [], errors: [], taskProviders: [] };
+  const recorded = { warnings: [], errors: [], taskProviders: [], debugAdapters: [], debugConfigurations: [] };
 
   class ShellExecution {
     constructor(command, args, options) {
@@ -48,6 +48,11 @@ function makeFakeVscode(settings) {
   class Task {
     constructor(definition, scope, name, source, execution, problemMatchers) {
       Object.assign(this, { definition, scope, name, source, execution, problemMatchers });
+    }
+  }
+  class DebugAdapterExecutable {
+    constructor(command, args) {
+      Object.assign(this, { command, args });
     }
   }
   class Disposable {
@@ -73,6 +78,7 @@ function makeFakeVscode(settings) {
     version: VERSION,
     env: withStubs({ appName: 'fake vscode', language: 'en', machineId: 'test' }),
     ShellExecution,
+    DebugAdapterExecutable,
     Task,
     Disposable,
     EventEmitter,
@@ -103,6 +109,16 @@ function makeFakeVscode(settings) {
       createOutputChannel: () => withStubs({ appendLine() {}, append() {}, show() {}, dispose() {} }),
       visibleTextEditors: [],
       activeTextEditor: undefined,
+    }),
+    debug: withStubs({
+      registerDebugAdapterDescriptorFactory: (type, factory) => {
+        recorded.debugAdapters.push({ type, factory });
+        return new Disposable();
+      },
+      registerDebugConfigurationProvider: (type, provider) => {
+        recorded.debugConfigurations.push({ type, provider });
+        return new Disposable();
+      },
     }),
     tasks: withStubs({
       registerTaskProvider: (type, provider) => {

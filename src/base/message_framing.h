@@ -1,5 +1,5 @@
-// The framing of language-server messages on a byte stream: a header block of lines ending
-// in CR LF ("Content-Length: N" among them), an empty line, then N bytes of JSON.
+// The framing of language-server and debug-adapter messages on a byte stream: a header block
+// of lines ending in CR LF ("Content-Length: N" among them), an empty line, then N bytes of JSON.
 #pragma once
 
 #include <cstdio>

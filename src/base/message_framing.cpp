@@ -1,4 +1,4 @@
-#include "lsp/transport.h"
+#include "base/message_framing.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kLengthHeader = "content-length:";
 constexpr long kNoLength = -1;
-// A body larger than this is not a script being edited; it is refused as an endless header.
+// A body larger than this is no message of an editor; it is refused as an endless header.
 constexpr long kLargestBody = 64L * 1024 * 1024;
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
