@@ -54,11 +54,13 @@ for w in "${ORDER[@]}"; do
 done
 (cd "$WORK" && "$PYTHON" "$ROOT/bench/make_ring.py" ring200.M3D)
 
-# Instructions of one run (the program's output is kept in $WORK/out.NAME).
+# Instructions of one run with VORTAN_ENGINE=$2 (the program's output is kept in
+# $WORK/out.NAME). The variable is set outside valgrind: a program started through env would
+# run unmeasured.
 count() {
-  local name=$1
-  shift
-  (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY valgrind --tool=callgrind \
+  local name=$1 engine=$2
+  shift 2
+  (cd "$WORK" && env -u DISPLAY -u WAYLAND_DISPLAY VORTAN_ENGINE="$engine" valgrind --tool=callgrind \
     --callgrind-out-file=/dev/null "$@" </dev/null 2>"$WORK/err.$name" >"$WORK/out.$name") || true
   sed -n 's/.*Collected : *//p' "$WORK/err.$name"
 }
@@ -70,12 +72,12 @@ echo "| workload | size | walker | default | Lua 5.4 | CPython | default/walker 
 echo "|---|---|---:|---:|---:|---:|---:|---:|---:|"
 failed=0
 for w in "${ORDER[@]}"; do
-  walker=$(count walker env VORTAN_ENGINE=walker "$VORTAN" "$w.anx")
-  compiled=$(count compiled env VORTAN_ENGINE=compiled "$VORTAN" "$w.anx")
+  walker=$(count walker walker "$VORTAN" "$w.anx")
+  compiled=$(count compiled compiled "$VORTAN" "$w.anx")
   lua="" python=""
   if [ "${BENCH_INSTR_PEERS:-1}" != 0 ]; then
-    lua=$(count lua "$LUA" "$w.lua")
-    python=$(count python "$PYTHON" "$w.py")
+    lua=$(count lua "" "$LUA" "$w.lua")
+    python=$(count python "" "$PYTHON" "$w.py")
   fi
   printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$w" "${SIZE[$w]}" "$(millions "$walker")" \
     "$(millions "$compiled")" "$(millions "$lua")" "$(millions "$python")" "$(ratio "$compiled" "$walker")" \
