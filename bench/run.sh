@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# `make bench`: times the whole-program workloads against their Python and Lua peers, then
-# runs the micro-benchmarks. Results land in build-bench/results/.
+# `make bench`: times the whole-program workloads with Vortan's token walker, Vortan's default
+# engine, Lua 5.4 and CPython side by side, counts their instructions on shortened versions,
+# then runs the micro-benchmarks. Results land in build-bench/results/.
 #
 #   BENCH_RUNS=N    timed runs per program (default 5, after one warm-up run)
 #   BENCH_BUILD=DIR build directory (default build-bench)
 #   BENCH_MICRO=0   skip the micro-benchmarks
+#   BENCH_WORKLOADS="repeat chars"   only these workloads
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,7 +17,11 @@ JOBS=$(nproc)
 # itself along with the program.
 PYTHON=/usr/bin/python3
 LUA=/usr/bin/lua5.4
-WORKLOADS=(loop fib strings while draw)
+# The first set, then the second: one workload per family of statements as scripts use them.
+FIRST_SET=(loop fib strings while draw)
+SECOND_SET=(repeat chars params textfn logic fileio scene)
+WORKLOADS=("${FIRST_SET[@]}" "${SECOND_SET[@]}")
+if [ -n "${BENCH_WORKLOADS:-}" ]; then read -ra WORKLOADS <<<"$BENCH_WORKLOADS"; fi
 RESULTS=$BUILD/results
 WORK=$BUILD/workloads
 
@@ -56,22 +62,26 @@ prepare_workdir() {
   (cd "$WORK" && "$PYTHON" "$ROOT/bench/make_ring.py" ring200.M3D)
 }
 
-# Each program must print the same single line, and Vortan must end with exit code 0.
+# Each program must print the same single line, and Vortan must end with exit code 0 with
+# either engine.
 check_checksums() {
-  local w v p l failed=0
+  local w v k p l failed=0
   echo
   echo "Checksums (each program prints one line):"
   for w in "${WORKLOADS[@]}"; do
     v=$(cd "$WORK" && ./vortan "$w.anx" </dev/null) || { echo "  $w: vortan failed (exit $?): $v"; failed=1; continue; }
+    k=$(cd "$WORK" && VORTAN_ENGINE=walker ./vortan "$w.anx" </dev/null) ||
+      { echo "  $w: the walker failed (exit $?): $k"; failed=1; continue; }
     p=$(cd "$WORK" && "$PYTHON" "$w.py")
     l=$(cd "$WORK" && "$LUA" "$w.lua")
-    if [ "$v" = "$p" ] && [ "$v" = "$l" ]; then
-      printf '  %-8s %s (vortan = python = lua)\n' "$w" "$v"
+    if [ "$v" = "$k" ] && [ "$v" = "$p" ] && [ "$v" = "$l" ]; then
+      printf '  %-8s %s (default = walker = lua = python)\n' "$w" "$v"
     else
-      printf '  %-8s MISMATCH: vortan [%s] python [%s] lua [%s]\n' "$w" "$v" "$p" "$l"
+      printf '  %-8s MISMATCH: default [%s] walker [%s] python [%s] lua [%s]\n' "$w" "$v" "$k" "$p" "$l"
       failed=1
     fi
   done
+  rm -f "$WORK/fileio.txt"
   return $failed
 }
 
@@ -84,9 +94,10 @@ time_workloads() {
     echo "  $w"
     (cd "$WORK" && hyperfine --warmup 1 --runs "$RUNS" --style basic \
         --export-json "$RESULTS/$w.json" \
-        -n vortan "./vortan $w.anx </dev/null" \
-        -n python "$PYTHON $w.py" \
-        -n lua "$LUA $w.lua") >>"$RESULTS/hyperfine.log" 2>&1 ||
+        -n walker "VORTAN_ENGINE=walker ./vortan $w.anx </dev/null" \
+        -n vortan "VORTAN_ENGINE=compiled ./vortan $w.anx </dev/null" \
+        -n lua "$LUA $w.lua" \
+        -n python "$PYTHON $w.py") >>"$RESULTS/hyperfine.log" 2>&1 ||
       { tail -20 "$RESULTS/hyperfine.log"; exit 1; }
   done
 }
@@ -118,7 +129,8 @@ main() {
     tee -a "$RESULTS/summary.md"
   echo
   echo "Instructions (callgrind, shortened workloads):" | tee -a "$RESULTS/summary.md"
-  bash "$ROOT/bench/instructions.sh" "$BUILD/vortan" | tee -a "$RESULTS/summary.md"
+  echo | tee -a "$RESULTS/summary.md"
+  bash "$ROOT/bench/instructions.sh" "$BUILD/vortan" "${WORKLOADS[@]}" | tee -a "$RESULTS/summary.md"
   run_micro
 }
 

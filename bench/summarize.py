@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Prints the tables of the whole-program workloads from hyperfine's JSON exports: median
-wall-clock seconds, and mean CPU seconds (user + system), which a busy machine disturbs less.
+"""Prints the tables of the whole-program workloads from hyperfine's JSON exports: mean CPU
+seconds (user + system), which a busy machine disturbs less, and median wall-clock seconds,
+for Vortan's token walker, Vortan's default engine, Lua 5.4 and CPython.
 
 Usage: summarize.py RESULTS_DIR WORKLOAD...   (reads RESULTS_DIR/WORKLOAD.json)
 """
@@ -8,8 +9,10 @@ import json
 import os
 import sys
 
-DRAW_FRAMES = 2000
-LANGUAGES = ("vortan", "python", "lua")
+FRAMES = {"draw": 2000, "scene": 6000}
+RUNNERS = ("walker", "vortan", "lua", "python")
+HEADER = ("| workload | walker | default | Lua 5.4 | CPython | walker/default | default/Lua "
+          "| default/CPython | |")
 
 
 def load(path):
@@ -26,33 +29,35 @@ def cpu(r):
     return r["user"] + r["system"]
 
 
-def row(name, results, measure, with_fps):
-    v, p, l = (measure(results[lang]) for lang in LANGUAGES)
+def ratio(a, b):
+    return "%.2f" % (a / b) if b > 0 else "-"
+
+
+def row(name, results, measure):
+    walker, default, lua, python = (measure(results[runner]) for runner in RUNNERS)
     note = ""
-    if with_fps and name == "draw":
-        note = "Vortan %.0f frames/s (Python %.0f, Lua %.0f)" % (
-            DRAW_FRAMES / v, DRAW_FRAMES / p, DRAW_FRAMES / l)
-    ratio = lambda a, b: "%.2f" % (a / b) if b > 0 else "-"
-    return "| %s | %.3f | %.3f | %.3f | %s | %s | %s |" % (
-        name, v, p, l, ratio(v, p), ratio(v, l), note)
+    if name in FRAMES:
+        note = "default %.0f frames/s" % (FRAMES[name] / default)
+    return "| %s | %.3f | %.3f | %.3f | %.3f | %s | %s | %s | %s |" % (
+        name, walker, default, lua, python, ratio(walker, default), ratio(default, lua),
+        ratio(default, python), note)
 
 
-def table(title, workloads, all_results, measure, with_fps):
+def table(title, workloads, all_results, measure):
     print(title)
     print()
-    print("| workload | Vortan | Python | Lua | Vortan/Python | Vortan/Lua | |")
-    print("|---|---:|---:|---:|---:|---:|---|")
+    print(HEADER)
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---|")
     for name in workloads:
-        print(row(name, all_results[name], measure, with_fps))
+        print(row(name, all_results[name], measure))
 
 
 def main():
     directory, workloads = sys.argv[1], sys.argv[2:]
     all_results = {name: load(os.path.join(directory, name + ".json")) for name in workloads}
-    table("Median wall-clock seconds per run (whole program, start-up included):",
-          workloads, all_results, wall, True)
+    table("Mean CPU seconds per run (user + system, start-up included):", workloads, all_results, cpu)
     print()
-    table("Mean CPU seconds per run (user + system):", workloads, all_results, cpu, True)
+    table("Median wall-clock seconds per run:", workloads, all_results, wall)
 
 
 main()
