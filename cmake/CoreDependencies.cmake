@@ -64,7 +64,7 @@ function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
   list(FILTER sources EXCLUDE REGEX ".*/(lsp|debug)/[^/]*\\.cpp$")
   list(FILTER sources EXCLUDE REGEX
-       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|screen_vectors|svg_file|vector_picture|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode|debug_mode)\\.cpp$")
+       ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|screen_vectors|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode|debug_mode)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()

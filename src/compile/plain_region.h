@@ -221,7 +221,7 @@ struct RegionWords {
 
 // The body of a loop, from its first statement up to its closing keyword: its words are
 // classified as the walker classifies them where the loop runs.
-class PlainBody : public PlainScope {
+class PlainBody final : public PlainScope {
  public:
   explicit PlainBody(ScriptInterpreter& interp) : interp_(interp) {}
   Slot* SlotOf(Lexeme& word) override;

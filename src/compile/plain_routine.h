@@ -22,7 +22,7 @@ namespace vortan {
 
 class PlainRoutines;
 
-class PlainRoutine : public PlainScope {
+class PlainRoutine final : public PlainScope {
  public:
   PlainRoutine(PlainRoutines& all, const RoutineRecord& record, std::vector<ParamRecord> params);
 
