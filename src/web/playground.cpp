@@ -6,6 +6,9 @@
 //   main SCRIPT FPS [record]
 //
 // With "record" every completed frame also goes to the page, which makes the animated GIF.
+// The lines drawn are followed as vectors all along, and the page is given the picture's SVG
+// (the same text as --snapshot FILE.svg) at the end, and at shown frames while the run goes
+// on, so that Save SVG has the picture after a Stop too.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -26,6 +29,8 @@
 #include "screen/canvas_device.h"
 #include "screen/framebuffer.h"
 #include "screen/graphics.h"
+#include "screen/screen_vectors.h"
+#include "screen/svg_file.h"
 
 // Defined by the worker (web/src/worker.js): each receives a view of the picture's palette
 // indices that is only valid during the call.
@@ -34,6 +39,13 @@ EM_JS(void, vortan_post_recorded_frame, (const uint8_t* pixels, int width, int h
 });
 EM_JS(void, vortan_post_final_picture, (const uint8_t* pixels, int width, int height), {
   Module.finalPicture(HEAPU8.subarray(pixels, pixels + width * height), width, height);
+});
+
+// The worker keeps the run's vectors (an address in the module's memory) to ask for their SVG
+// when it shows a frame; the text is only valid during the call.
+EM_JS(void, vortan_offer_vectors, (const void* vectors), { Module.offerVectors(vectors); });
+EM_JS(void, vortan_post_picture_svg, (const char* text, int length), {
+  Module.pictureSvg(UTF8ToString(text, length));
 });
 
 namespace vortan {
@@ -78,10 +90,24 @@ void InstallEndHook() {
   });
 }
 
+void PostSvgOf(const ScreenVectors& vectors) {
+  const std::string text = SvgText(vectors.Picture());
+  vortan_post_picture_svg(text.c_str(), static_cast<int>(text.size()));
+}
+
+// After the start-up of graphics, so that the vectors have the screen's size; its exit hook
+// runs before the end hook, and the page has the SVG before the last picture.
+void FollowVectors() {
+  auto vectors = std::make_shared<ScreenVectors>();
+  AddExitHook([vectors] { PostSvgOf(*vectors); });
+  vortan_offer_vectors(vectors.get());
+}
+
 void RunScript(const std::string& fileName, int fps, bool record) {
   InitProjection();
   InstallEndHook();
   GraphicsStartup({DeviceChoice::kWindow, kScreenWidth, kScreenHeight, 0, fps});
+  FollowVectors();
   SetScriptTitle(fileName);
   if (record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
   InstallKeySource(std::make_unique<PageKeys>());
@@ -104,6 +130,12 @@ void RunScript(const std::string& fileName, int fps, bool record) {
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* vortan_palette() {
   static_assert(sizeof(vortan::Rgb) == 3, "the page reads three bytes a colour");
   return &vortan::kDefaultPalette[0].r;
+}
+
+// Called by the worker with the address vortan_offer_vectors gave it: the picture's SVG goes
+// to the worker's pictureSvg.
+extern "C" EMSCRIPTEN_KEEPALIVE void vortan_post_vectors(const void* vectors) {
+  vortan::PostSvgOf(*static_cast<const vortan::ScreenVectors*>(vectors));
 }
 
 // Called by the worker when the browser's own call stack ran out inside the run (a

@@ -1,5 +1,5 @@
 // The playground page: editor, Run and Stop, the gallery of examples, the objects a script
-// can load, the screen, the console, Save picture, Record, Share and Help. The script is a
+// can load, the screen, the console, Save picture, Save SVG, Record, Share and Help. The script is a
 // document kept in the browser as it is edited (script_document.js).
 import { createEditor, editorText, parseDiagnostics, showDiagnostics } from "./editor.js";
 import { Screen, download } from "./screen.js";
@@ -41,6 +41,7 @@ let stderrText = "";
 let decoders = null;
 let recording = null; // {blob, extension} of the last run recorded
 let video = null; // the video being recorded
+let pictureSvg = null; // the run's picture as the program's SVG text, the newest it sent
 
 function setState(state, text, code, outcome = "") {
   document.body.dataset.state = state;
@@ -124,6 +125,10 @@ const runner = new Runner({
   palette(bytes) {
     screen.setPalette(bytes);
   },
+  svg(text) {
+    pictureSvg = text;
+    $("save-svg").disabled = false;
+  },
   frame(pixels, width, height, last) {
     if (last) screen.showNow(pixels, width, height);
     else screen.show(pixels, width, height);
@@ -165,6 +170,8 @@ async function run() {
   runs++;
   recording = null;
   $("save-gif").disabled = true;
+  pictureSvg = null;
+  $("save-svg").disabled = true;
   if (format !== "gif" && format !== "none") video = new VideoRecording($("screen"), fps, videoFormat());
   try {
     await runner.start({
@@ -347,6 +354,8 @@ function offerVideo() {
 $("run").onclick = run;
 $("stop").onclick = stop;
 $("save-png").onclick = () => screen.savePng(`${baseName()}.png`);
+$("save-svg").onclick = () =>
+  pictureSvg && download(new Blob([pictureSvg], { type: "image/svg+xml" }), `${baseName()}.svg`);
 $("save-gif").onclick = () => recording && download(recording.blob, `${baseName()}.${recording.extension}`);
 $("share").onclick = share;
 $("revert").onclick = () => scriptDocument.revert();

@@ -39,6 +39,7 @@ async function startWorker(wasmName, scriptName) {
 
 export class Runner {
   // handlers: stdout(bytes, dropped), stderr(bytes, dropped), palette(bytes), frame(pixels, width, height, last),
+  // svg(text): the picture as vectors, at shown frames and at the end,
   // exit({code, elapsedMs, gif}), and optionally keyWait(waiting): readKey waits for a key
   // pressed in the page, or has one. Only the run in progress reaches them.
   constructor(handlers) {
@@ -90,6 +91,8 @@ export class Runner {
         return h.palette(message.palette);
       case "frame":
         return h.frame(message.pixels, message.width, message.height, message.last === true);
+      case "svg":
+        return h.svg(message.text);
       case "keywait":
         return h.keyWait?.(message.waiting);
       case "exit":

@@ -89,6 +89,26 @@ function liveKeyHooks(buffer, flushAll) {
   };
 }
 
+// The picture's SVG comes from the program's own vectors: at the end of the run, and at shown
+// frames while it goes on, so that the page has it after a Stop. Making it costs time that
+// grows with the lines on the screen; at most a tenth of the run's time goes to it.
+const SVG_TIME_SHARE = 10;
+
+class VectorsToPage {
+  constructor() {
+    this.vectors = 0; // their address in the module's memory, once graphics has started
+    this.due = 0;
+  }
+
+  atFrame(Module) {
+    const now = performance.now();
+    if (this.vectors === 0 || now < this.due) return;
+    Module._vortan_post_vectors(this.vectors);
+    const after = performance.now();
+    this.due = after + (SVG_TIME_SHARE - 1) * (after - now);
+  }
+}
+
 function paletteOf(Module) {
   const start = Module._vortan_palette();
   return Array.from(Module.HEAPU8.subarray(start, start + 48));
@@ -100,6 +120,7 @@ async function runScript(request) {
   const stderr = new StreamToPage("stderr", request.keeps);
   let recording = null;
   let palette = null;
+  const vectors = new VectorsToPage();
   const flushAll = () => {
     stdout.flush();
     stderr.flush();
@@ -114,6 +135,7 @@ async function runScript(request) {
       flushAll();
       const copy = pixels.slice();
       postMessage({ type: "frame", pixels: copy, width, height }, [copy.buffer]);
+      vectors.atFrame(Module);
     },
     recordFrame(pixels, width, height) {
       recording.add(pixels, width, height);
@@ -122,6 +144,12 @@ async function runScript(request) {
       flushAll();
       const copy = pixels.slice();
       postMessage({ type: "frame", pixels: copy, width, height, last: true }, [copy.buffer]);
+    },
+    offerVectors(address) {
+      vectors.vectors = address;
+    },
+    pictureSvg(text) {
+      postMessage({ type: "svg", text });
     },
     ...liveKeyHooks(request.keys, flushAll),
   });

@@ -1,5 +1,6 @@
 // The page's controls in headless Chromium: diagnostics on the editor's lines, Stop, share
-// links, OBJ files made into objects, Save picture, Record and the frame pacing.
+// links, OBJ files made into objects, Save picture, Save SVG after a Stop, Record and the frame
+// pacing.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, mkdtemp, rm } from "node:fs/promises";
@@ -8,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   EXAMPLES, M3D, usePlayground, runInPage, setScript, editorText,
-  compareCanvasWith, runNative, addObjects, pageReady,
+  compareCanvasWith, runNative, addObjects, pageReady, savedSvg,
 } from "./harness.mjs";
 import { gifFrames } from "./gif_frames.mjs";
 
@@ -186,6 +187,35 @@ test("Save picture gives a PNG of the screen", async () => {
   await runInPage(page);
   assert.deepEqual(await compareCanvasWith(page, saved), { differing: 0, first: null });
   assert.deepEqual(await compareCanvasWith(page, native.png), { differing: 0, first: null });
+  assert.deepEqual(problems, []);
+});
+
+// Two cubes, the first partly covered by the second; a run of the page then waits for a key
+// that never comes, until Stop.
+const TWO_CUBES = `PROCEDURE main
+  IF NOT load3dObject('cube', 'CUBE.M3D', 14) THEN RETURN ENDIF
+  paint3dObject('cube')
+  rotate3dObject('cube', 'z', 30)
+  setColor(12)
+  paint3dObject('cube')
+ENDPROC
+`;
+const TWO_CUBES_THEN_WAITING = TWO_CUBES.replace("ENDPROC", "  REPEAT UNTIL keyPressed\nENDPROC");
+
+test("after Stop, Save SVG gives the picture as --snapshot FILE.svg writes it", async () => {
+  const { page, problems } = await freshPage();
+  await loadExample(page, "cube"); // brings CUBE.M3D
+  await setScript(page, "waiting.anx", TWO_CUBES_THEN_WAITING);
+  await page.selectOption("#fps", "0");
+  await page.click("#run");
+  await page.waitForSelector("#save-svg:not([disabled])");
+  await page.waitForTimeout(500); // the shown picture has the last lines
+  assert.equal(await page.getAttribute("body", "data-state"), "running");
+  await page.click("#stop");
+  await page.waitForSelector("body[data-state=stopped]");
+  const native = await runNative("waiting.anx", TWO_CUBES, { snapshot: "end.svg" });
+  assert.match(native.svg, /stroke="#ff5555"/, "the native picture has the second cube");
+  assert.equal(await savedSvg(page, "waiting.svg"), native.svg);
   assert.deepEqual(problems, []);
 });
 

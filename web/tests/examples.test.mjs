@@ -1,6 +1,7 @@
 // Every example of the gallery and the scripts in scripts/ run in the page and natively
 // (off-screen, with --snapshot): the console, the messages, the exit code and the final
-// picture must be identical.
+// picture must be identical, and for the gallery's examples Save SVG gives the very file
+// that --snapshot FILE.svg writes.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFile, readdir } from "node:fs/promises";
@@ -8,7 +9,7 @@ import { existsSync } from "node:fs";
 import { join } from "node:path";
 import {
   EXAMPLES, usePlayground, runInPage, setScript, compareCanvasWith,
-  runNative, examplesIndex, addObjects,
+  runNative, examplesIndex, addObjects, savedSvg,
 } from "./harness.mjs";
 
 const SCRIPTS = join(import.meta.dirname, "scripts");
@@ -26,6 +27,7 @@ async function sharedPage() {
 async function galleryCases() {
   return (await examplesIndex()).map((example) => ({
     name: `example ${example.name}`,
+    gallery: true,
     scriptName: example.script,
     stdin: example.stdin,
     load: async (page) => {
@@ -70,6 +72,11 @@ for (const c of cases) {
     assert.equal(web.code, native.code);
     assert.ok(native.png, "the native run wrote its picture");
     assert.deepEqual(await compareCanvasWith(page, native.png), { differing: 0, first: null });
+    if (c.gallery) {
+      const nativeSvg = await runNative(c.scriptName, text, { stdin: c.stdin, snapshot: "end.svg" });
+      assert.ok(nativeSvg.svg, "the native run wrote its SVG");
+      assert.equal(await savedSvg(page, c.scriptName.replace(/\.anx$/, ".svg")), nativeSvg.svg);
+    }
     assert.deepEqual(problems, []);
   });
 }

@@ -177,11 +177,12 @@ export async function compareCanvasWith(page, png) {
 }
 
 // The native program on a copy of the examples folder with the script, off-screen, with the
-// picture of the end as a PNG. Returns stdout, stderr, the exit code and the PNG.
+// picture of the end as a PNG, or as an SVG when `snapshot` names one. Returns stdout, stderr,
+// the exit code and the picture (png, or svg as text).
 // Standard input is a file, all there before the program starts, as the page's field is: a
 // script that reads keys with keyPressed then finds them from its first frame on, where from
 // a pipe it might find the first ones a frame or more late on a busy machine.
-export async function runNative(scriptName, text, { stdin = "", extraOptions = [], objects = {} } = {}) {
+export async function runNative(scriptName, text, { stdin = "", extraOptions = [], objects = {}, snapshot = "end.png" } = {}) {
   const folder = await mkdtemp(join(tmpdir(), "vortan-web-"));
   let input;
   try {
@@ -195,16 +196,18 @@ export async function runNative(scriptName, text, { stdin = "", extraOptions = [
     delete env.WAYLAND_DISPLAY;
     const result = spawnSync(
       NATIVE,
-      ["--headless", "--no-wait", "--snapshot", "end.png", ...extraOptions, scriptName],
+      ["--headless", "--no-wait", "--snapshot", snapshot, ...extraOptions, scriptName],
       { cwd: folder, stdio: [input, "pipe", "pipe"], env, maxBuffer: 64 << 20 },
     );
-    let png = null;
+    let picture = null;
     try {
-      png = await readFile(join(folder, "end.png"));
+      picture = await readFile(join(folder, snapshot));
     } catch {}
+    const png = snapshot.endsWith(".svg") ? null : picture;
+    const svg = snapshot.endsWith(".svg") && picture ? picture.toString("utf8") : null;
     const files = {};
     for (const option of extraOptions) if (option.endsWith(".gif")) files[option] = await readFile(join(folder, option));
-    return { stdout: result.stdout.toString(), stderr: result.stderr.toString(), code: result.status, png, files };
+    return { stdout: result.stdout.toString(), stderr: result.stderr.toString(), code: result.status, png, svg, files };
   } finally {
     if (input !== undefined) closeSync(input);
     await rm(folder, { recursive: true, force: true });
@@ -265,4 +268,14 @@ export async function workerCpuSeconds() {
     }
   }
   return threads;
+}
+
+// The file Save SVG downloads, as text; its name must be `fileName`.
+export async function savedSvg(page, fileName) {
+  await page.waitForSelector("#save-svg:not([disabled])", { timeout: 5000 });
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save-svg")]);
+  if (download.suggestedFilename() !== fileName) {
+    throw new Error(`Save SVG named its file ${download.suggestedFilename()}, not ${fileName}`);
+  }
+  return readFile(await download.path(), "utf8");
 }
