@@ -20,8 +20,14 @@ std::vector<DocumentedParam> ParamsOf(ScriptInterpreter& interpreter, const Rout
     params.push_back({"", TypeCodeName(p.paramType), p.byReference != 0});
   });
   const bool named = doc && doc->params.size() == params.size();
-  for (size_t i = 0; i < params.size(); ++i)
-    params[i].name = named ? doc->params[i].name : "a" + std::to_string(i + 1);
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (named) {
+      params[i].name = doc->params[i].name;
+    } else {
+      params[i].name = std::to_string(i + 1);
+      params[i].name.insert(0, 1, 'a');  // "a1", "a2"...
+    }
+  }
   return params;
 }
 
@@ -57,7 +63,11 @@ std::string SignatureOf(const Builtin& builtin) {
   std::string text = builtin.name;
   for (size_t i = 0; i < builtin.params.size(); ++i) {
     const DocumentedParam& p = builtin.params[i];
-    text += (i == 0 ? "(" : ", ") + std::string(p.byReference ? "VAR " : "") + p.name + ": " + p.type;
+    text += i == 0 ? "(" : ", ";
+    if (p.byReference) text += "VAR ";
+    text += p.name;
+    text += ": ";
+    text += p.type;
   }
   if (!builtin.params.empty()) text += ")";
   return text + ": " + builtin.result;
