@@ -1,6 +1,7 @@
 #include "base/exit.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -169,14 +170,43 @@ void RunTimeError(RunTimeFault fault) {
   Terminate(number);
 }
 
+namespace {
+// Address space set aside, untouched, for the report of running out of memory. Under a limit on
+// the address space, memory the allocator holds may be of no use to it once given back (the
+// heap cannot grow past other mappings), so the reserve is a mapping of its own: unmapping it
+// is what makes room for the report.
+class ReportReserve {
+ public:
+  static constexpr std::size_t kBytes = std::size_t{4} << 20;
+#ifdef __EMSCRIPTEN__
+  ReportReserve() : block_(new char[kBytes]) {}
+  void Release() { block_.reset(); }
+
+ private:
+  std::unique_ptr<char[]> block_;
+#else
+  ReportReserve() : block_(mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+  ~ReportReserve() { Release(); }
+  ReportReserve(const ReportReserve&) = delete;
+  ReportReserve& operator=(const ReportReserve&) = delete;
+  void Release() {
+    if (block_ != MAP_FAILED) munmap(block_, kBytes);
+    block_ = MAP_FAILED;
+  }
+
+ private:
+  void* block_;
+#endif
+};
+}  // namespace
+
 // Telling where memory ran out needs memory too: a reserve is given back first.
 void RunNamingOutOfMemory(const std::function<void()>& body) {
-  constexpr std::size_t kReserveForTheReport = std::size_t{1} << 20;
-  std::unique_ptr<char[]> reserve(new char[kReserveForTheReport]);  // never touched
+  ReportReserve reserve;
   try {
     body();
   } catch (const std::bad_alloc&) {
-    reserve.reset();
+    reserve.Release();
     RunTimeError(RunTimeFault::kOutOfMemory);
   }
 }
