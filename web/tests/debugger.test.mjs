@@ -134,3 +134,23 @@ test("without cross-origin isolation the page says the debugger is unavailable",
   assert.ok(await page.isDisabled("#debug"));
   assert.match(await page.textContent("#debug-note"), /needs a cross-origin isolated page/);
 });
+
+test("at a stop the screen shows the picture as it stands, before any frame was shown", async () => {
+  const { page, problems } = await freshPage();
+  await page.click('button[data-example="cube"]');
+  await page.waitForFunction(() => document.getElementById("script-name").value === "cube.anx");
+  const text = await page.evaluate(() => window.vortanEditor.state.doc.toString());
+  const firstLoopLine = text.split("\n").findIndex((l) => /^\s*FOR i := 1 TO frames/.test(l)) + 1;
+  assert.ok(firstLoopLine > 0);
+  await clickGutter(page, firstLoopLine); // the cube is painted once, no frame is complete
+  await page.click("#debug");
+  assert.equal((await waitForStop(page)).currentLine, firstLoopLine);
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) return true;
+    return false;
+  }, null, { timeout: 5000 });
+  await page.click("#stop");
+  assert.deepEqual(problems, []);
+});
