@@ -61,8 +61,8 @@ endfunction()
 # through FFmpeg, the command line and its usage screen, the key wait, watching files for
 # --watch, the large-stack thread, the language server, the debug adapter and the terminal
 # debugger) stays out; the page does those itself. The debugger's stop rules come along: the
-# page's debugger stops where the native one does. The screen's vectors and their SVG text come along: the page saves the
-# same SVG as --snapshot FILE.svg writes.
+# page's debugger stops where the native one does. The screen's vectors and their SVG text
+# come along: the page saves the same SVG as --snapshot FILE.svg writes.
 function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
   list(FILTER sources EXCLUDE REGEX ".*/lsp/[^/]*\\.cpp$")
