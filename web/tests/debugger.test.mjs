@@ -114,14 +114,42 @@ test("a debugged run stops, shows and steps as the native debugger does, and Con
   assert.deepEqual(problems, []);
 });
 
+// From the first stop in FACT, each button against the terminal debugger's command.
+const STEPS_FROM_INNER_BREAKPOINT = [
+  { button: "debug-step", command: "step" },
+  { button: "debug-out", command: "finish" },
+];
+
+test("Step and Step out end where the native step and finish end, with the same call stack", async () => {
+  const { page, problems } = await freshPage();
+  await setScript(page, SCRIPT_NAME, SCRIPT);
+  await clickGutter(page, INNER_LINE);
+  for (const { button, command } of STEPS_FROM_INNER_BREAKPOINT) {
+    const answers = await nativeAnswers([`break ${INNER_LINE}`, "run", command, "backtrace", "quit"]);
+    const line = Number(/:(\d+)\n/.exec(answers[2])[1]);
+    const stack = lines(answers[3]).map((l) => l.replace(/^#\d+\s+/, "").replace(` at ${SCRIPT_NAME}:`, " at line "));
+    await page.click("#debug");
+    await waitForStop(page, 1);
+    await page.click(`#${button}`);
+    const shown = await waitForStop(page, 2);
+    assert.equal(shown.currentLine, line, command);
+    assert.deepEqual(shown.stack, stack, command);
+    await page.click("#stop");
+    await page.waitForSelector("body[data-debug=idle]");
+  }
+  assert.deepEqual(problems, []);
+});
+
 test("Pause stops an endless loop where it stands, and Stop ends the stopped run", async () => {
   const { page, problems } = await freshPage();
-  await setScript(page, "endless.anx", "GLOBAL i : LONGINT = 0 ENDVAR\nPROCEDURE MAIN\n  WHILE TRUE\n    i := i + 1\n  WEND\nENDPROC\n");
+  const loop = "GLOBAL i : LONGINT = 0 ENDVAR\nPROCEDURE MAIN\n  WRITELN('looping')\n  WHILE TRUE\n    i := i + 1\n  WEND\nENDPROC\n";
+  await setScript(page, "endless.anx", loop);
   await page.click("#debug");
-  await page.waitForSelector("body[data-debug=running]");
+  await page.waitForFunction(() => document.getElementById("console").textContent === "looping\n");
+  await page.waitForTimeout(300); // the loop has gone round many times
   await page.click("#debug-pause");
   const shown = await waitForStop(page);
-  assert.match(shown.where, /^Paused at line [345]$/);
+  assert.match(shown.where, /^Paused at line [456]$/);
   const count = Number(/^I : LONGINT = (\d+)$/.exec(shown.variables.find((v) => v.startsWith("I ")))[1]);
   assert.ok(count > 0, shown.variables.join("\n"));
   await page.click("#stop");
