@@ -59,12 +59,14 @@ endfunction()
 # The same core for the browser: the canvas device takes the window's place, and what only a
 # desktop process does (the SDL window, picture files through libpng and giflib, videos
 # through FFmpeg, the command line and its usage screen, the key wait, watching files for
-# --watch, the large-stack thread, the language server, the debugger) stays out; the page
-# does those itself. The screen's vectors and their SVG text come along: the page saves the
-# same SVG as --snapshot FILE.svg writes.
+# --watch, the large-stack thread, the language server, the debug adapter and the terminal
+# debugger) stays out; the page does those itself. The debugger's stop rules come along: the
+# page's debugger stops where the native one does. The screen's vectors and their SVG text
+# come along: the page saves the same SVG as --snapshot FILE.svg writes.
 function(vortan_web_core_sources out_var)
   vortan_core_sources(sources)
-  list(FILTER sources EXCLUDE REGEX ".*/(lsp|debug)/[^/]*\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX ".*/lsp/[^/]*\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX ".*/debug/(dap_|console_capture|line_input|message_queue|terminal_session)[^/]*\\.cpp$")
   list(FILTER sources EXCLUDE REGEX
        ".*/(window_device|sdl_library|x11_watch|snapshot|recorder|gif_recorder|frame_recorder|recording_formats|png_sequence|video_library|video_recorder|yuv_picture|program|usage|key_wait|watch|watch_notes|file_watch|run_keys|large_stack|lsp_mode|debug_mode)\\.cpp$")
   list(APPEND sources ${VORTAN_SOURCE_ROOT}/screen/canvas_device.cpp)

@@ -3,9 +3,10 @@
 // script and its objects into the module's file system and supplies standard input, and,
 // where it can, the keys pressed during the run (see PageKeys).
 //
-//   main SCRIPT FPS [record]
+//   main SCRIPT FPS [record] [debug]
 //
 // With "record" every completed frame also goes to the page, which makes the animated GIF.
+// With "debug" the run stops at the page's breakpoints and steps (see page_debugger.h).
 // The lines drawn are followed as vectors all along, and the page is given the picture's SVG
 // (the same text as --snapshot FILE.svg) at the end, and at shown frames while the run goes
 // on, so that Save SVG has the picture after a Stop too.
@@ -31,6 +32,7 @@
 #include "screen/graphics.h"
 #include "screen/screen_vectors.h"
 #include "screen/svg_file.h"
+#include "web/page_debugger.h"
 
 // Defined by the worker (web/src/worker.js): each receives a view of the picture's palette
 // indices that is only valid during the call.
@@ -51,7 +53,7 @@ EM_JS(void, vortan_post_picture_svg, (const char* text, int length), {
 namespace vortan {
 namespace {
 
-enum Argument { kProgramName, kScript, kFps, kRecord, kMostArguments };
+enum Argument { kProgramName, kScript, kFps, kFirstOption, kMostArguments = kFirstOption + 2 };
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
@@ -103,15 +105,22 @@ void FollowVectors() {
   vortan_offer_vectors(vectors.get());
 }
 
-void RunScript(const std::string& fileName, int fps, bool record) {
+struct RunOptions {
+  bool record = false;
+  bool debug = false;
+};
+
+void RunScript(const std::string& fileName, int fps, RunOptions options) {
   InitProjection();
   InstallEndHook();
   GraphicsStartup({DeviceChoice::kWindow, kScreenWidth, kScreenHeight, 0, fps});
   FollowVectors();
   SetScriptTitle(fileName);
-  if (record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
+  if (options.record) SetFrameObserver([] { PostScreen(vortan_post_recorded_frame); });
   InstallKeySource(std::make_unique<PageKeys>());
   WarnAboutScript(fileName);
+  // Made before the interpreter, which follows it to its end.
+  const auto debugger = options.debug ? std::make_unique<PageDebugger>() : nullptr;
   auto interpreter = std::make_unique<Interpreter3D>();
   interpreter->objectLookup = {"", true, fileName};
   // The token walker alone: the compiled path's nodes take more of the browser's small call
@@ -119,6 +128,7 @@ void RunScript(const std::string& fileName, int fps, bool record) {
   // without), and it buys about a seventh of the time at most.
   UseEngine(*interpreter, EngineMode::kWalker);
   interpreter->LoadFile(fileName);
+  if (debugger) interpreter->Observe(debugger.get());
   interpreter->RunProcedure("MAIN");
   Terminate(0);
 }
@@ -150,12 +160,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vortan_end_after_stack_overflow() {
 
 int main(int argc, char** argv) {
   if (argc <= vortan::kFps || argc > vortan::kMostArguments) {
-    std::fputs("usage: playground SCRIPT FPS [record]\n", stderr);
+    std::fputs("usage: playground SCRIPT FPS [record] [debug]\n", stderr);
     return EXIT_FAILURE;
   }
   const std::string fileName = argv[vortan::kScript];
   const int fps = std::atoi(argv[vortan::kFps]);
-  const bool record = argc > vortan::kRecord && std::string(argv[vortan::kRecord]) == "record";
+  vortan::RunOptions options;
+  for (int i = vortan::kFirstOption; i < argc; ++i) {
+    const std::string option = argv[i];
+    options.record = options.record || option == "record";
+    options.debug = options.debug || option == "debug";
+  }
   vortan::NoteStackOfThisThread();
-  return vortan::RunGuarded([&] { vortan::RunScript(fileName, fps, record); });
+  return vortan::RunGuarded([&] { vortan::RunScript(fileName, fps, options); });
 }

@@ -7,8 +7,8 @@ import { setDiagnostics, lintGutter } from "@codemirror/lint";
 import { vortanLanguage } from "./language.js";
 import { themedHighlighting } from "./theme.js";
 
-// onChange is called after every change of the text.
-export function createEditor(parent, text, onChange = () => {}) {
+// onChange is called after every change of the text; extra: more extensions (the debugger's).
+export function createEditor(parent, text, onChange = () => {}, extra = []) {
   const changes = EditorView.updateListener.of((update) => {
     if (update.docChanged) onChange();
   });
@@ -16,7 +16,7 @@ export function createEditor(parent, text, onChange = () => {}) {
     parent,
     state: EditorState.create({
       doc: text,
-      extensions: [basicSetup, vortanLanguage, themedHighlighting, lintGutter(), EditorView.lineWrapping, changes],
+      extensions: [basicSetup, vortanLanguage, themedHighlighting, lintGutter(), EditorView.lineWrapping, changes, extra],
     }),
   });
 }

@@ -15,6 +15,7 @@ import { setUpTheme } from "./theme.js";
 import { VideoRecording, videoFormat } from "./video_recording.js";
 import { endStatus } from "./run_status.js";
 import { screenRoom, bringScreenIntoView, toggleFullscreen, keepFitted } from "./layout.js";
+import { DebugPanel, debugExtensions, breakpointLines } from "./debug_panel.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -27,7 +28,7 @@ const OWN_SCRIPT = { key: "own", original: { scriptName: "script.anx", text: WEL
 const files = new Map(); // object files the script can load, by name
 
 const screen = new Screen($("screen"), screenRoom);
-const editor = createEditor($("editor"), "", () => scriptDocument.edited());
+const editor = createEditor($("editor"), "", () => scriptDocument.edited(), debugExtensions(() => debugPanel.breakpointsChanged()));
 let toldStorageRefused = false;
 const scriptDocument = new ScriptDocument(editor, $("script-name"), (edited) => {
   $("revert").disabled = !edited;
@@ -37,6 +38,7 @@ const scriptDocument = new ScriptDocument(editor, $("script-name"), (edited) => 
 });
 // Reachable from the browser's console and from the page's tests.
 window.vortanEditor = editor;
+let debugPanel; // made once the runner is
 let stderrText = "";
 let decoders = null;
 let recording = null; // {blob, extension} of the last run recorded
@@ -49,6 +51,7 @@ function setState(state, text, code, outcome = "") {
   $("status").textContent = text;
   $("status").dataset.code = code ?? "";
   $("run").disabled = state === "running";
+  $("debug").disabled = state === "running" || !debugPanel?.available;
   $("stop").disabled = state !== "running";
 }
 
@@ -119,6 +122,8 @@ const runner = new Runner({
     diagnosticsScheduled = true;
     requestAnimationFrame(markDiagnostics);
   },
+  debugStop: (stop) => debugPanel.stopped(stop),
+  debugRun: () => debugPanel.show("running"),
   keyWait(waiting) {
     setState("running", waiting ? "Waiting for a key…" : "Running…" + keysNote());
   },
@@ -145,14 +150,30 @@ const runner = new Runner({
     if (gif) recording = { blob: new Blob([gif], { type: "image/gif" }), extension: "gif" };
     $("save-gif").disabled = recording === null;
     showEnd(code, elapsedMs, failure);
+    debugPanel.ended();
     $("run").dataset.elapsedMs = String(elapsedMs ?? "");
     $("run").dataset.startupMs = String(startupMs ?? "");
     finishVideo();
   },
 });
 
+debugPanel = new DebugPanel(editor, runner, {
+  panel: $("debug-panel"),
+  note: $("debug-note"),
+  where: $("debug-where"),
+  stack: $("debug-stack"),
+  variables: $("debug-variables"),
+  buttons: {
+    pause: $("debug-pause"),
+    continue: $("debug-continue"),
+    stepIn: $("debug-step"),
+    stepOver: $("debug-over"),
+    stepOut: $("debug-out"),
+  },
+});
 
-async function run() {
+// debug: under the debugger, stopping at the editor's breakpoints.
+async function run(debug = false) {
   const name = scriptName();
   const source = new TextEncoder().encode(editorText(editor));
   const runFiles = Object.fromEntries(files);
@@ -172,6 +193,7 @@ async function run() {
   $("save-gif").disabled = true;
   pictureSvg = null;
   $("save-svg").disabled = true;
+  if (debug) debugPanel.started();
   if (format !== "gif" && format !== "none") video = new VideoRecording($("screen"), fps, videoFormat());
   try {
     await runner.start({
@@ -181,6 +203,7 @@ async function run() {
       fps,
       record: format === "gif",
       keeps: PANEL_KEEPS,
+      debug: debug ? breakpointLines(editor) : null,
     });
   } catch (error) {
     // The program itself could not be fetched or compiled.
@@ -192,6 +215,7 @@ async function run() {
 
 function stop() {
   runner.stop();
+  debugPanel.ended();
   if (document.body.dataset.state === "running") setState("stopped", "Stopped");
   finishVideo();
 }
@@ -351,7 +375,8 @@ function offerVideo() {
 }
 
 
-$("run").onclick = run;
+$("run").onclick = () => run();
+$("debug").onclick = () => run(true);
 $("stop").onclick = stop;
 $("save-png").onclick = () => screen.savePng(`${baseName()}.png`);
 $("save-svg").onclick = () =>

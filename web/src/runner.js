@@ -3,6 +3,7 @@
 // scripts of the worker and of the modules kept as blob addresses. From then on a run needs
 // no network, so the page keeps working offline.
 import { KeyRing, liveKeysPossible } from "./key_ring.js";
+import { DebugChannel } from "./debug_channel.js";
 
 const loaded = {};
 
@@ -41,11 +42,13 @@ export class Runner {
   // handlers: stdout(bytes, dropped), stderr(bytes, dropped), palette(bytes), frame(pixels, width, height, last),
   // svg(text): the picture as vectors, at shown frames and at the end,
   // exit({code, elapsedMs, gif}), and optionally keyWait(waiting): readKey waits for a key
-  // pressed in the page, or has one. Only the run in progress reaches them.
+  // pressed in the page, or has one; debugStop(stop) and debugRun(): a debugged run stands
+  // still (debug_channel.js) and goes on. Only the run in progress reaches them.
   constructor(handlers) {
     this.handlers = handlers;
     this.worker = null;
     this.keys = null; // the run's key ring, where the page can share memory with it
+    this.debug = null; // the debugged run's channel
     this.starts = 0; // a Stop while the module is still being fetched cancels that start
   }
 
@@ -60,7 +63,8 @@ export class Runner {
   }
 
   // keeps: how much of each output stream the page keeps; the worker sends no more.
-  async start({ scriptName, files, stdin, fps, record, keeps }) {
+  // debug: the lines of the breakpoints, for a run under the debugger; it needs shared memory.
+  async start({ scriptName, files, stdin, fps, record, keeps, debug = null }) {
     this.stop();
     const start = ++this.starts;
     const { wasm, worker, script } = await startWorker("vortan.wasm", "vortan.js");
@@ -75,8 +79,11 @@ export class Runner {
       event.preventDefault();
       this.receive(worker, { type: "exit", code: 1, failure: event.message });
     };
+    this.debug = debug ? new DebugChannel() : null;
+    this.debug?.setBreakpoints(debug);
     const keys = this.keys?.buffer;
-    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps, keys });
+    const debugBuffer = this.debug?.buffer;
+    worker.postMessage({ type: "run", script, wasm, scriptName, files, stdin, fps, record, keeps, keys, debug: debugBuffer });
   }
 
   receive(worker, message) {
@@ -95,6 +102,10 @@ export class Runner {
         return h.svg(message.text);
       case "keywait":
         return h.keyWait?.(message.waiting);
+      case "debugstop":
+        return h.debugStop?.(message.stop);
+      case "debugrun":
+        return h.debugRun?.();
       case "exit":
         this.end();
         return h.exit(message);
@@ -105,6 +116,7 @@ export class Runner {
     if (this.worker) this.worker.terminate();
     this.worker = null;
     this.keys = null;
+    this.debug = null;
   }
 
   stop() {

@@ -4,6 +4,7 @@
 /* global importScripts, createVortan, createM3d */
 import { GifRecording } from "./gif_recording.js";
 import { KeyRing } from "./key_ring.js";
+import { debugHooks } from "./debug_channel.js";
 
 const RUN_FOLDER = "/run";
 
@@ -152,6 +153,7 @@ async function runScript(request) {
       postMessage({ type: "svg", text });
     },
     ...liveKeyHooks(request.keys, flushAll),
+    ...debugHooks(request.debug, flushAll),
   });
   palette = paletteOf(Module);
   postMessage({ type: "palette", palette });
@@ -159,6 +161,7 @@ async function runScript(request) {
   writeFiles(Module.FS, request.files);
   const args = [request.scriptName, String(request.fps)];
   if (request.record) args.push("record");
+  if (request.debug) args.push("debug");
   const started = performance.now();
   const startupMs = started - received;
   let code;
