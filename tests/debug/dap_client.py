@@ -1,9 +1,14 @@
 """A small Debug Adapter Protocol client for the tests: starts `vortan --dap`, sends requests
 framed with Content-Length headers, and sorts what comes back into responses and events."""
 import json
+import os
 import queue
 import subprocess
+import sys
 import threading
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from framed_messages import frame, read_messages  # noqa: E402
 
 TIMEOUT = 10  # seconds to wait for any one message
 
@@ -22,22 +27,8 @@ class Client:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        out = self.process.stdout
         try:
-            while True:
-                length = None
-                while True:
-                    line = out.readline()
-                    if not line:
-                        self.incoming.put(None)
-                        return
-                    line = line.strip()
-                    if not line:
-                        break
-                    name, _, value = line.decode().partition(":")
-                    if name.lower() == "content-length":
-                        length = int(value)
-                self.incoming.put(json.loads(out.read(length)))
+            read_messages(self.process.stdout, self.incoming.put)
         except (ValueError, OSError):
             self.incoming.put(None)
 
@@ -54,7 +45,7 @@ class Client:
         self.seq += 1
         body = json.dumps({"seq": self.seq, "type": "request", "command": command,
                            "arguments": arguments or {}}).encode()
-        self.process.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.process.stdin.write(frame(body))
         self.process.stdin.flush()
         return self.seq
 

@@ -1,9 +1,14 @@
 """A small language-server client for the tests: starts a server, sends JSON-RPC messages
 framed with Content-Length headers, and collects what the server sends back."""
 import json
+import os
 import queue
 import subprocess
+import sys
 import threading
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from framed_messages import frame, read_messages  # noqa: E402
 
 TIMEOUT = 10  # seconds to wait for any one answer
 
@@ -28,24 +33,10 @@ class Client:
             self.incoming.put(None)
 
     def _read_messages(self):
-        out = self.process.stdout
-        while True:
-            length = None
-            while True:
-                line = out.readline()
-                if not line:
-                    self.incoming.put(None)
-                    return
-                line = line.strip()
-                if not line:
-                    break
-                name, _, value = line.decode().partition(":")
-                if name.lower() == "content-length":
-                    length = int(value)
-            self.incoming.put(json.loads(out.read(length)))
+        read_messages(self.process.stdout, self.incoming.put)
 
     def send_raw(self, body):
-        self.process.stdin.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        self.process.stdin.write(frame(body))
         self.process.stdin.flush()
 
     def send(self, message):
