@@ -7,8 +7,6 @@ Every case is a set of files beside each other that share its name, NAME:
   NAME.out     the exact standard output (default: none)
   NAME.code    the exit code (default: 0)
   NAME.err     text that standard error must contain (trailing line ends aside)
-  NAME.ENGINE.err  the same under VORTAN_ENGINE=ENGINE, where that engine is known to place a
-               diagnostic elsewhere (docs/internals.md lists each such difference)
   NAME.expect/ files that must exist afterwards in the working directory, byte for byte
 A runner may add files of its own kind (the script runner's NAME.anx and NAME.check.py).
 """
@@ -117,10 +115,7 @@ def output_problems(expected_out, proc):
 
 def error_text_problems(base, proc):
     """Without NAME.err, standard error is not judged here."""
-    engine = os.environ.get("VORTAN_ENGINE")
-    wanted = read_bytes("%s.%s.err" % (base, engine)) if engine else None
-    if wanted is None:
-        wanted = read_bytes(base + ".err")
+    wanted = read_bytes(base + ".err")
     if wanted is None:
         return []
     wanted = wanted.rstrip(b"\r\n")

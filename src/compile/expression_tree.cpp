@@ -286,6 +286,9 @@ ExprNode NegateNode(const ExprNode& operand) {
 
 std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
                                                     VariableSlots* slots) {
+  // A fault in an expression continued on a later line names the line the reading reached,
+  // which a tree does not follow: such expressions are left to the walker.
+  if (shape.multiLine) return nullptr;
   auto tree = std::make_unique<ExpressionTree>();
   tree->nodes.reserve(2 * shape.steps.size());  // children are pointed to: no reallocation
   std::vector<const ExprNode*> stack;

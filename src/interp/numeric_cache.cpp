@@ -15,7 +15,7 @@ constexpr int kMaxDepth = 64;
 class ShapeReader {
  public:
   ShapeReader(ScriptInterpreter& interp, NumericShape& shape, int line, int pos)
-      : interp_(interp), shape_(shape), line_(line), pos_(pos) {
+      : interp_(interp), shape_(shape), startLine_(line), line_(line), pos_(pos) {
     unreadable_.code = kTokError;
   }
   bool Read() { return Sum() && Finish(); }
@@ -38,6 +38,7 @@ class ShapeReader {
 
  private:
   bool Finish() {
+    shape_.multiLine = line_ != startLine_;
     shape_.endLine = line_;
     shape_.endPos = pos_;
     shape_.after = &Peek();
@@ -61,7 +62,7 @@ class ShapeReader {
     return lexeme;
   }
   void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
-    shape_.steps.push_back(NumericStep{kind, 0, value, word});
+    shape_.steps.push_back(NumericStep{kind, 0, static_cast<int16_t>(line_), value, word});
     depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
               : (kind == NumericStep::kNegate || kind == NumericStep::kRound ? 0 : -1);
     if (depth_ > shape_.depth) shape_.depth = depth_;
@@ -124,6 +125,7 @@ class ShapeReader {
 
   ScriptInterpreter& interp_;
   NumericShape& shape_;
+  int startLine_;
   int line_;
   int pos_;
   int depth_ = 0;
@@ -198,6 +200,7 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
       }
       default: {
         const double right = stack[--top];
+        if (shape.multiLine) StandWhereApplied(step);
         stack[top - 1] = ApplyShapeOperator(step.kind, stack[top - 1], right);
       }
     }
@@ -209,6 +212,14 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
   Lexeme& after = *shape.after;
   next = after.code == kTokUnknown ? Classify(after) : after.code;
   return true;
+}
+
+// The long evaluators apply an operator once its right operand is read: a fault there names
+// the line that operand ends on. The position after the shape is set when it is done.
+void ScriptInterpreter::StandWhereApplied(const NumericStep& step) {
+  if (step.line == LineNo) return;
+  LineNo = step.line;
+  FetchLine();
 }
 
 double ScriptInterpreter::ApplyShapeOperator(int kind, double left, double right) {
