@@ -56,9 +56,7 @@ class LoopEntry : public StatementNode {
     const double raw = ReadNumber(type, variables.current.valuePtr) + step;
     const double safe = type == kReal ? 1e30 : 2147483647.0;
     if (!(std::fabs(raw) < safe)) return false;
-    const double next = StoredNumber(type, raw);
-    const double limit = loop.forLimit.ToDouble();
-    return step > 0 ? !(next <= limit) : !(next >= limit);
+    return !RoundRuns(StoredNumber(type, raw), loop.forLimit.ToDouble(), step);
   }
 
   bool Ready(ReadingBudget& budget, ScriptInterpreter& interp, Lexeme& closer, const LoopRecord& loop) {

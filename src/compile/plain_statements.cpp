@@ -217,9 +217,8 @@ std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, 
 // value already, and REAL holds every 32-bit whole number exactly.
 void RunCountedRounds(RegionRun& run, Slot& control, double limit, double step, const PlainBlock& body,
                       const ErrorSite& endfor) {
-  const bool upwards = step > 0;
   for (;;) {
-    if (upwards ? !(control.value <= limit) : !(control.value >= limit)) return;
+    if (!RoundRuns(control.value, limit, step)) return;
     RunBlock(body, run);
     run.Tick();
     run.At(endfor);

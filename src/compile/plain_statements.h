@@ -50,6 +50,12 @@ struct PlainBranch {
 std::unique_ptr<PlainStatement> MakePlainSwitch(const ExpressionTree& selector, ErrorSite site,
                                                 std::vector<PlainBranch> branches, Lexeme& endswitch);
 
+// Whether a FOR loop runs a round with its control variable at `value`: up to the limit for a
+// step above 0, down to it otherwise (a step of 0 too).
+inline bool RoundRuns(double value, double limit, double step) {
+  return step > 0 ? value <= limit : value >= limit;
+}
+
 // The rounds of a FOR loop from its first test of the control variable on: the body, then the
 // step at ENDFOR, until the test fails. A REAL control variable keeps the exact sum; an
 // integer one is truncated to its width.
