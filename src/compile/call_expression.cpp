@@ -203,8 +203,8 @@ class ExpressionReader {
     }
     if (t.code != kTokUnknown) return nullptr;
     if (A::ClassOf(interp_, t) == kTokRoutine) {
-      if (!IsNumericType(t.routine.resultType)) return nullptr;
-      if (t.routine.routineKind == kScriptRoutine) return ScriptCall(t);
+      if (!IsNumericType(t.spelling->routine.resultType)) return nullptr;
+      if (t.spelling->routine.routineKind == kScriptRoutine) return ScriptCall(t);
       CompiledCall* call = BuiltinCallOf(t);
       return call ? Add(CallNode(*call)) : nullptr;
     }
@@ -216,11 +216,11 @@ class ExpressionReader {
     Lexeme& t = Take();
     TextOperand operand;
     if (t.code == kTokString) {
-      operand.literal = t.text.substr(0, t.text.find('\0'));
+      operand.literal = t.spelling->text.substr(0, t.spelling->text.find('\0'));
     } else if (t.code != kTokUnknown) {
       return false;
     } else if (A::ClassOf(interp_, t) == kTokRoutine) {
-      if (t.routine.resultType != kString && t.routine.resultType != kChar) return false;
+      if (t.spelling->routine.resultType != kString && t.spelling->routine.resultType != kChar) return false;
       BuiltinCall* call = BuiltinCallOf(t);
       if (!call) return false;
       operand.kind = TextOperand::Kind::kCall;
@@ -246,15 +246,15 @@ class ExpressionReader {
   bool StartsText(Lexeme& t) { return t.code == kTokString || (t.code == kTokUnknown && IsTextType(TypeOfWord(t))); }
   int16_t TypeOfWord(Lexeme& t) {
     const int16_t word = A::ClassOf(interp_, t);
-    if (word == kTokRoutine) return t.routine.paramCount < 0 ? int16_t{kNone} : t.routine.resultType;
-    return word == kTokLocalVar || word == kTokGlobalVar ? t.variable.varType : int16_t{kNone};
+    if (word == kTokRoutine) return t.spelling->routine.paramCount < 0 ? int16_t{kNone} : t.spelling->routine.resultType;
+    return word == kTokLocalVar || word == kTokGlobalVar ? t.spelling->variable.varType : int16_t{kNone};
   }
 
   // name [( argument [,] ... )]: every parameter takes one argument. The calls inside a
   // built-in call's arguments are of built-in functions too, so that no call can come back
   // to this one before its arguments are used.
   BuiltinCall* BuiltinCallOf(Lexeme& word) {
-    const RoutineRecord& routine = word.routine;
+    const RoutineRecord& routine = word.spelling->routine;
     if (routine.routineKind != kBuiltinCommand || !routine.entryPoint || routine.paramCount < 0 ||
         !interp_.ReadsOnlyArguments(routine.entryPoint))
       return nullptr;
@@ -295,7 +295,7 @@ class ExpressionReader {
   }
 
   const ExprNode* ScriptCall(Lexeme& word) {
-    const RoutineRecord& routine = word.routine;
+    const RoutineRecord& routine = word.spelling->routine;
     PlainRoutines* all = scope_.Routines();
     if (!all || insideBuiltin_ > 0 || routine.paramCount < 0) return nullptr;
     PlainRoutine* callee = all->Callee(routine);

@@ -45,7 +45,7 @@ bool CompiledPath::ClassesRemembered(const ExpressionTree& tree, int16_t& lastWo
   const int16_t level = interp_.CallLevel;
   lastWord = 0;
   for (const GuardedWord& w : tree.words) {
-    const Lexeme& word = *w.word;
+    const Spelling& word = *w.word->spelling;
     if (word.routineGeneration != routines || word.isRoutine || word.variableGeneration != variables ||
         word.variableLevel != level || !IsVariableWord(word.variableToken) || word.variable.varType != w.varType)
       return false;
@@ -61,8 +61,8 @@ bool CompiledPath::Guard(const NumericShape& shape, const ExpressionTree*& tree,
   lastWord = 0;
   for (const GuardedWord& w : tree->words) {
     lastWord = CompiledPathAccess::ClassOf(interp_, *w.word);
-    if (IsVariableWord(lastWord) && w.word->variable.varType == w.varType) continue;
-    if (!IsVariableWord(lastWord) || !IsNumericType(w.word->variable.varType) || tree->rebuilds >= kMostRebuilds)
+    if (IsVariableWord(lastWord) && w.word->spelling->variable.varType == w.varType) continue;
+    if (!IsVariableWord(lastWord) || !IsNumericType(w.word->spelling->variable.varType) || tree->rebuilds >= kMostRebuilds)
       return false;
     const int rebuilds = tree->rebuilds + 1;
     auto rebuilt = BuildExpressionTree(interp_, shape);
@@ -82,7 +82,7 @@ bool CompiledPath::RunShape(const NumericShape& shape, double& result, int16_t& 
   result = tree->Evaluate();
   // What the walker's evaluation leaves: the last variable's record in the buffer, the
   // reading position after the shape, and the token after it classified.
-  if (!tree->words.empty()) interp_.variables.current = tree->words.back().word->variable;
+  if (!tree->words.empty()) interp_.variables.current = tree->words.back().word->spelling->variable;
   CompiledPathAccess::MoveAfterShape(interp_, shape, lastWord);
   Lexeme& after = *shape.after;
   next = after.code == kTokUnknown ? CompiledPathAccess::Classify(interp_, after) : after.code;
@@ -90,12 +90,16 @@ bool CompiledPath::RunShape(const NumericShape& shape, double& result, int16_t& 
 }
 
 bool CompiledPath::RunStatement(Lexeme& first) {
-  if (!first.compiled) {
+  const LexemeFacts* facts = CompiledPathAccess::KnownFacts(interp_, first);
+  CompiledCode* compiled = facts ? facts->compiled.get() : nullptr;
+  if (!compiled) {
     if (!StatementBuildDue(first)) return false;
-    first.compiled = BuildStatementNode(interp_, first);
-    if (!first.compiled) return false;
+    auto built = BuildStatementNode(interp_, first);
+    if (!built) return false;
+    compiled = built.get();
+    CompiledPathAccess::FactsOf(interp_, first).compiled = std::move(built);
   }
-  return static_cast<StatementNode&>(*first.compiled).Run(*this, interp_, first);
+  return static_cast<StatementNode&>(*compiled).Run(*this, interp_, first);
 }
 
 }  // namespace vortan

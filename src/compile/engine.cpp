@@ -35,6 +35,7 @@ void UseEngine(ScriptInterpreter& interp, EngineMode mode) {
   }
   constexpr unsigned kStressDeclines = 3;  // every third offer goes back to the walker
   const int firstCompiledRun = mode == EngineMode::kCompiled ? 2 : 1;
+  if (mode != EngineMode::kCompiled) interp.ReadShapesAtOnce();
   if (mode == EngineMode::kStress) {
     interp.Accelerate(std::make_unique<DecliningPath>(interp, firstCompiledRun, kStressDeclines));
   } else {

@@ -19,13 +19,13 @@ struct Constant {
   static double Get(const ExprNode& n) { return n.constant; }
 };
 struct RealVariable {
-  static double Get(const ExprNode& n) { return static_cast<const Float48*>(n.word->variable.valuePtr)->ToDouble(); }
+  static double Get(const ExprNode& n) { return static_cast<const Float48*>(n.word->spelling->variable.valuePtr)->ToDouble(); }
 };
 struct LongintVariable {
-  static double Get(const ExprNode& n) { return *static_cast<const int32_t*>(n.word->variable.valuePtr); }
+  static double Get(const ExprNode& n) { return *static_cast<const int32_t*>(n.word->spelling->variable.valuePtr); }
 };
 struct IntegerVariable {
-  static double Get(const ExprNode& n) { return *static_cast<const int16_t*>(n.word->variable.valuePtr); }
+  static double Get(const ExprNode& n) { return *static_cast<const int16_t*>(n.word->spelling->variable.valuePtr); }
 };
 // A variable of a region, whose value is kept in a slot while the region runs.
 struct SlotOperand {
@@ -37,7 +37,7 @@ double Leaf(const ExprNode& n) {
   return Operand::Get(n);
 }
 
-double OtherVariable(const ExprNode& n) { return ReadNumber(n.varType, n.word->variable.valuePtr); }
+double OtherVariable(const ExprNode& n) { return ReadNumber(n.varType, n.word->spelling->variable.valuePtr); }
 
 // ---- Operators: the walker's arithmetic, step for step ----
 
@@ -185,7 +185,7 @@ bool RoundedWhenBuilt(const ExprNode& operand, ExprNode& rounded) {
 }
 
 bool IsNumericVariable(int16_t word, const Lexeme& lexeme) {
-  return (word == kTokLocalVar || word == kTokGlobalVar) && IsNumericType(lexeme.variable.varType);
+  return (word == kTokLocalVar || word == kTokGlobalVar) && IsNumericType(lexeme.spelling->variable.varType);
 }
 
 double CallResult(const ExprNode& n) { return n.call->Invoke(); }
@@ -290,7 +290,11 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
   // which a tree does not follow: such expressions are left to the walker.
   if (shape.multiLine) return nullptr;
   auto tree = std::make_unique<ExpressionTree>();
-  tree->nodes.reserve(2 * shape.steps.size());  // children are pointed to: no reallocation
+  // Children are pointed to, so the nodes never move: room for one node a step, and for the
+  // rounded constant a comparison may add.
+  size_t comparisons = 0;
+  for (const NumericStep& step : shape.steps) comparisons += step.kind == NumericStep::kCompare;
+  tree->nodes.reserve(shape.steps.size() + comparisons);
   std::vector<const ExprNode*> stack;
   for (const NumericStep& step : shape.steps) {
     ExprNode node;
@@ -309,7 +313,7 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
           break;
         }
         if (!IsNumericVariable(CompiledPathAccess::ClassOf(interp, *step.word), *step.word)) return nullptr;
-        node.varType = step.word->variable.varType;
+        node.varType = step.word->spelling->variable.varType;
         node.eval = VariableFunction(node.varType);
         tree->words.push_back(GuardedWord{step.word, node.varType});
         break;
@@ -328,12 +332,14 @@ std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, c
         ExprNode rounded;
         const bool rightRounded = step.kind == NumericStep::kCompare && RoundedWhenBuilt(*node.right, rounded);
         if (rightRounded) {
+          if (tree->nodes.size() == tree->nodes.capacity()) return nullptr;  // never: counted above
           tree->nodes.push_back(rounded);
           node.right = &tree->nodes.back();
         }
         node.eval = BinaryFunction(step, KindOf(*node.left), KindOf(*node.right), rightRounded);
       }
     }
+    if (tree->nodes.size() == tree->nodes.capacity()) return nullptr;  // never: counted above
     tree->nodes.push_back(node);
     stack.push_back(&tree->nodes.back());
   }

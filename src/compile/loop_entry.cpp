@@ -140,7 +140,7 @@ class LoopEntry : public StatementNode {
     }
     Lexeme& last = *conditionTree_->last;
     A::AdvancePast(interp, last);
-    if (conditionTree_->lastText) interp.TokenText = conditionTree_->lastText->text;
+    if (conditionTree_->lastText) interp.TokenText = conditionTree_->lastText->spelling->text;
     interp.Token = last.code == kTokUnknown ? A::ClassOf(interp, last) : last.code;
   }
 

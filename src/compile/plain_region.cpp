@@ -50,17 +50,17 @@ void RegionRun::Idle() {
 bool RegionWords::StillHold(ScriptInterpreter& interp) const {
   for (const GuardedWord& w : words) {
     const int16_t word = CompiledPathAccess::ClassOf(interp, *w.word);
-    if ((word != kTokLocalVar && word != kTokGlobalVar) || w.word->variable.varType != w.varType) return false;
+    if ((word != kTokLocalVar && word != kTokGlobalVar) || w.word->spelling->variable.varType != w.varType) return false;
   }
   for (const Command& c : commands)
-    if (CompiledPathAccess::ClassOf(interp, *c.word) != kTokRoutine || c.word->routine.entryPoint != c.callback)
+    if (CompiledPathAccess::ClassOf(interp, *c.word) != kTokRoutine || c.word->spelling->routine.entryPoint != c.callback)
       return false;
   return true;
 }
 
 Slot& RegionSlots::Find(const Lexeme& word, int16_t type) {
   for (Slot& slot : slots_)
-    if (slot.word->key == word.key) return slot;
+    if (slot.word->spelling->key == word.spelling->key) return slot;
   slots_.push_back(Slot{0, false, type, &word, nullptr});
   return slots_.back();
 }
@@ -68,7 +68,7 @@ Slot& RegionSlots::Find(const Lexeme& word, int16_t type) {
 // Two names for one STRING do no harm: a STRING is read and written in its storage.
 bool RegionSlots::Load() {
   for (Slot& slot : slots_) {
-    slot.storage = slot.word->variable.valuePtr;
+    slot.storage = slot.word->spelling->variable.valuePtr;
     if (!slot.IsText()) slot.value = ReadNumber(slot.type, slot.storage);
     slot.assigned = false;
   }
@@ -96,7 +96,7 @@ bool RegionSlots::NumbersShareStorage() const {
 
 bool RegionSlots::LoadGlobals(VariableTable& variables) {
   for (Slot& slot : slots_) {
-    if (!variables.FindVariable(-1, slot.word->key.View()) || variables.current.varType != slot.type) return false;
+    if (!variables.FindVariable(-1, slot.word->spelling->key.View()) || variables.current.varType != slot.type) return false;
     slot.storage = variables.current.valuePtr;
     if (!slot.IsText()) slot.value = ReadNumber(slot.type, slot.storage);
     slot.assigned = false;
@@ -135,7 +135,7 @@ Slot* PlainBody::TextSlotOf(Lexeme& word) { return VariableSlot(word, true); }
 // Classified as the walker classifies it where the loop runs; checked again on each entry.
 Slot* PlainBody::VariableSlot(Lexeme& word, bool text) {
   const int16_t token = CompiledPathAccess::ClassOf(interp_, word);
-  const int16_t type = word.variable.varType;
+  const int16_t type = word.spelling->variable.varType;
   if ((token != kTokLocalVar && token != kTokGlobalVar) || !HasSlotOfKind(type, text)) return nullptr;
   words.words.push_back(GuardedWord{&word, type});
   return &slots.Find(word, type);

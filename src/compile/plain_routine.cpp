@@ -24,7 +24,7 @@ Slot* PlainRoutine::TextSlotOf(Lexeme& word) { return VariableSlot(word, true); 
 Slot* PlainRoutine::VariableSlot(Lexeme& word, bool text) {
   if (A::ClassOf(*interp_, word) == kTokRoutine) return nullptr;
   for (size_t i = 0; i < params.size(); ++i)
-    if (word.key == params[i].paramName) return HasSlotOfKind(params[i].paramType, text) ? &arguments[i] : nullptr;
+    if (word.spelling->key == params[i].paramName) return HasSlotOfKind(params[i].paramType, text) ? &arguments[i] : nullptr;
   return all_.GlobalSlot(word, text);
 }
 
@@ -33,7 +33,7 @@ RegionState& PlainRoutine::State() { return all_.state; }
 // The walker takes a statement that starts with the running function's name, spelled as its
 // activation keeps it, for the function's result.
 int16_t PlainRoutine::ResultNamedBy(Lexeme& word) {
-  if (!IsNumericType(record.resultType) || word.text != frameName || A::ClassOf(*interp_, word) != kTokRoutine)
+  if (!IsNumericType(record.resultType) || word.spelling->text != frameName || A::ClassOf(*interp_, word) != kTokRoutine)
     return kNone;
   return record.resultType;
 }
@@ -119,7 +119,7 @@ PlainRoutine* PlainRoutines::Build(Entry& entry, const RoutineRecord& routine) {
 
 Slot* PlainRoutines::GlobalSlot(Lexeme& word, bool text) {
   VariableTable& variables = interp_.variables;
-  if (!variables.FindVariable(-1, word.key.View()) || !HasSlotOfKind(variables.current.varType, text)) return nullptr;
+  if (!variables.FindVariable(-1, word.spelling->key.View()) || !HasSlotOfKind(variables.current.varType, text)) return nullptr;
   Slot& slot = globals_.Find(word, variables.current.varType);
   return slot.type == variables.current.varType ? &slot : nullptr;
 }

@@ -20,10 +20,10 @@ class AssignmentNode : public StatementNode {
   bool Run(CompiledPath& path, ScriptInterpreter& interp, Lexeme& first) override {
     using A = CompiledPathAccess;
     const int16_t word = A::ClassOf(interp, first);
-    if (!IsVariableWord(word) || first.variable.varType != type_) return false;
+    if (!IsVariableWord(word) || first.spelling->variable.varType != type_) return false;
     A::AdvancePast(interp, first);
     interp.Token = word;
-    interp.variables.current = first.variable;
+    interp.variables.current = first.spelling->variable;
     A::MarkStatementStart(interp, first);
     const VarRef target = A::CurrentVariable(interp);
     A::AdvancePast(interp, assign_);
@@ -31,7 +31,7 @@ class AssignmentNode : public StatementNode {
     int16_t next;
     double value;
     // Only a shape the walker has read already: reading one classifies words.
-    const NumericShape* shape = value_ && value_->shapeRead ? value_->shape.get() : nullptr;
+    const NumericShape* shape = value_ ? A::KnownShape(interp, *value_, false) : nullptr;
     if (shape && path.RunShape(*shape, value, next)) {
       StoreNumber(type_, A::FindStorage(interp, target), value);
     } else {
@@ -50,10 +50,10 @@ class AssignmentNode : public StatementNode {
 std::unique_ptr<StatementNode> BuildAssignment(ScriptInterpreter& interp, Lexeme& first) {
   using A = CompiledPathAccess;
   const int16_t word = A::ClassOf(interp, first);
-  if (!IsVariableWord(word) || first.variable.varType == kText) return nullptr;
+  if (!IsVariableWord(word) || first.spelling->variable.varType == kText) return nullptr;
   Lexeme* assign = A::LexemeAt(interp, first.endLine, first.endPos);
   if (!assign || assign->code != kTokAssign) return nullptr;
-  const int16_t type = first.variable.varType;
+  const int16_t type = first.spelling->variable.varType;
   const Lexeme* value = IsNumericType(type) ? A::LexemeAt(interp, assign->endLine, assign->endPos) : nullptr;
   return std::make_unique<AssignmentNode>(type, *assign, value);
 }
@@ -69,7 +69,7 @@ class IfNode : public StatementNode {
     A::AdvancePast(interp, first);
     interp.Token = kTokIf;
     A::MarkStatementStart(interp, first);
-    const NumericShape* shape = condition_ && condition_->conditionRead ? condition_->condition.get() : nullptr;
+    const NumericShape* shape = condition_ ? A::KnownShape(interp, *condition_, true) : nullptr;
     double value;
     int16_t next;
     const bool holds = shape && path.RunShape(*shape, value, next) ? value != 0 : interp.EvalBoolean();

@@ -17,7 +17,9 @@ namespace {
 // A deep recursion shows its innermost calls only.
 constexpr int kMostCallsShown = 8;
 
-bool IsWord(const Lexeme& lexeme) { return lexeme.code == kTokUnknown || lexeme.keyword >= 0; }
+bool IsWord(const Lexeme& lexeme) {
+  return lexeme.code == kTokUnknown || (lexeme.spelling && lexeme.spelling->keyword >= 0);
+}
 
 // A literal or a name: the start of one more argument, where a list should have closed.
 bool StartsArgument(const Lexeme& lexeme) {
@@ -118,7 +120,7 @@ void ScriptInterpreter::AddTokenNotes(Diagnostic& d) {
   const std::string_view spelled = std::string_view(d.sourceLine).substr(start, static_cast<size_t>(token->endPos - token->startPos));
   d.notes.push_back("the word read was " + Quoted(spelled));
   if (token->code != kTokUnknown) return;  // a keyword
-  const std::string_view key = token->key.View();
+  const std::string_view key = token->spelling->key.View();
   if (routines.FindRoutine(key) || variables.FindVariable(CallLevel, key) || variables.FindVariable(-1, key)) return;
   const std::vector<std::string> suggestions = SuggestionsFor(key, token == statementStart_);
   if (!suggestions.empty()) {

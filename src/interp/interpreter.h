@@ -129,6 +129,8 @@ class ScriptInterpreter {
   // remembered, so that every expression is read by the long evaluators and every skip and
   // look-up is made again; a run must give exactly what it gives with them.
   void RememberNoFacts() { rememberFacts_ = false; }
+  // Shapes are read at the first evaluation, for runs that test how shapes are used.
+  void ReadShapesAtOnce() { shapesDueAt_ = 0; }
 
   // The catalogue (registry.cpp).
   void RegisterCommand(std::string_view name, TypeCode result, CommandCallback callback);
@@ -237,6 +239,7 @@ class ScriptInterpreter {
   Lexeme& FindLexemeHere();
   Lexeme& ScanHere();
   Lexeme& Remember(int line, int pos, ScannedToken scanned);
+  void SpellWord(Spelling& word);
   [[noreturn]] void RaiseScanFault(const ScanFault& fault);
   void AdvancePast(Lexeme& lexeme);
   Lexeme* LexemeAt(int line, int pos);
@@ -246,13 +249,14 @@ class ScriptInterpreter {
   int16_t Classify(Lexeme& lexeme);
   // The same without touching the buffers; the look-ups are remembered while the tables are
   // unchanged.
-  int16_t ClassOf(Lexeme& lexeme) {
+  int16_t ClassOf(Lexeme& token) {
+    const Spelling& lexeme = *token.spelling;
     if (lexeme.routineGeneration == routines.Generation() && rememberFacts_) {
       if (lexeme.isRoutine) return kTokRoutine;
       if (lexeme.variableGeneration == variables.Generation() && lexeme.variableLevel == CallLevel)
         return lexeme.variableToken;
     }
-    return RefreshClass(lexeme);
+    return RefreshClass(token);
   }
   int16_t RefreshClass(Lexeme& lexeme);
 
@@ -320,11 +324,22 @@ class ScriptInterpreter {
   // position; none when it cannot be evaluated by its shape.
   const NumericShape* ShapeHere() {
     Lexeme& start = LexemeHere();
-    return start.shapeRead ? start.shape.get() : ReadShape(start, false, LineNo, LinePos);
+    const LexemeFacts* facts = lexemes_.KnownFacts(start);
+    if (facts && facts->shapeRead) return facts->shape.get();
+    return ShapeDue(start) ? ReadShape(start, false, LineNo, LinePos) : nullptr;
   }
   const NumericShape* ConditionHere() {
     Lexeme& start = LexemeHere();
-    return start.conditionRead ? start.condition.get() : ReadShape(start, true, LineNo, LinePos);
+    const LexemeFacts* facts = lexemes_.KnownFacts(start);
+    if (facts && facts->conditionRead) return facts->condition.get();
+    return ShapeDue(start) ? ReadShape(start, true, LineNo, LinePos) : nullptr;
+  }
+  // An expression evaluated only once is read the long way and leaves no shape behind: shapes
+  // are read from the second evaluation that starts at a token (the first, when asked to).
+  bool ShapeDue(Lexeme& start) {
+    if (start.evaluationsStarted >= shapesDueAt_) return true;
+    ++start.evaluationsStarted;
+    return false;
   }
   const NumericShape* ReadShape(Lexeme& start, bool condition, int line, int pos);
   bool EvalShape(double& result, int16_t& next);
@@ -421,6 +436,7 @@ class ScriptInterpreter {
   const Lexeme* statementStart_ = nullptr;  // the first token of the statement being run
   std::unique_ptr<Accelerator> accelerator_;
   bool rememberFacts_ = true;  // false in the reference mode
+  uint8_t shapesDueAt_ = 1;    // evaluations started at a token before its shape is read
   std::vector<CommandCallback> argumentOnlyCommands_;
 };
 

@@ -4,11 +4,14 @@
 // remembered only for as long as the tables they came from are unchanged.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "interp/accelerator.h"
@@ -64,17 +67,14 @@ struct SwitchBranches {
 
 constexpr uint8_t kStatementLeftToWalker = 255;
 
-struct Lexeme {
-  int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
-                           // classified when read
-  bool setsText = false;   // strings, numbers and words replace TokenText
-  int startPos = 0;        // where the token starts on line endLine, for reports
-  int endLine = 0;
-  int endPos = 0;
-  Lexeme* following = nullptr;  // the token that starts where this one ends, once looked up
-  std::string text;
+// What is known of one spelling of a word or a literal. Every token spelt the same way shares
+// it: what it holds depends on the spelling alone (and, for a word's class, on the tables and
+// the call level, which are checked each time it is used).
+struct Spelling {
+  std::string text;        // words upper-cased, literals without their delimiters
 
   // Words.
+  bool spelt = false;      // key and keyword are set
   Name key;                // the name as the tables compare it
   int16_t keyword = -1;    // its keyword code, if it is one
   uint64_t routineGeneration = ~uint64_t{0};
@@ -89,7 +89,10 @@ struct Lexeme {
   bool numberConverted = false;
   bool numberValid = false;
   double number = 0;
+};
 
+// What is learnt about the few tokens where statements, expressions and blocks start.
+struct LexemeFacts {
   // A numeric expression that starts here, once its shape has been read (none if it can't be
   // evaluated by its shape).
   bool shapeRead = false;
@@ -105,48 +108,117 @@ struct Lexeme {
   Lexeme* blockEnd = nullptr;
   std::unique_ptr<SwitchBranches> branches;
 
-  // The statement that starts here as the accelerator compiled it, and how often it started
-  // (kStatementLeftToWalker once the accelerator has given it up).
+  // The statement that starts here as the accelerator compiled it.
   std::unique_ptr<CompiledCode> compiled;
-  uint8_t statementStarts = 0;
 };
 
+// One token of the text. A run keeps one for every token it has read, so it is kept small:
+// what its spelling tells is shared, and what only a few tokens need is kept beside it.
+struct Lexeme {
+  int16_t code = 0;        // token code; kTokUnknown for a word that is not a keyword, which is
+                           // classified when read
+  bool setsText = false;   // strings, numbers and words replace TokenText
+  uint8_t statementStarts = 0;  // how often a statement started here (kStatementLeftToWalker
+                                // once the accelerator has given it up)
+  uint8_t evaluationsStarted = 0;  // numeric evaluations started here before a shape was read
+  uint16_t startPos = 0;   // where the token starts on line endLine, for reports
+  uint16_t endPos = 0;
+  int16_t endLine = 0;     // a script holds at most 16380 lines
+  uint32_t facts = 0;      // its LexemeFacts in the cache, when it has any (0: none)
+  Lexeme* following = nullptr;   // the token that starts where this one ends, once looked up
+  Spelling* spelling = nullptr;  // strings, numbers and words
+};
+static_assert(sizeof(Lexeme) <= 32, "a run keeps one for every token it has read");
+
+// The lexemes of the text by the reading position they are read from, and what is known about
+// them. Lexemes never move and live until the next Reset, so they may be pointed at.
 class LexemeCache {
  public:
   void Reset(int lineCount) {
     lines_.clear();
     lines_.resize(static_cast<size_t>(lineCount) + 2);
-    lexemes_.clear();
+    chunks_.clear();
+    count_ = 0;
+    facts_.clear();
+    facts_.emplace_back();  // index 0 stands for none
+    words_.clear();
+    literals_.clear();
+    spellings_.clear();
   }
   Lexeme* Find(int line, int pos) {
-    if (!InRange(line, pos)) return nullptr;
-    const auto& slots = lines_[static_cast<size_t>(line)];
-    if (!slots) return nullptr;
-    return (*slots)[static_cast<size_t>(pos)];
+    if (static_cast<size_t>(line) >= lines_.size()) return nullptr;
+    const LineSlots& slots = lines_[static_cast<size_t>(line)];
+    if (static_cast<uint32_t>(pos) >= slots.size) return nullptr;
+    const uint32_t index = slots.index[pos];
+    return index ? &At(index - 1) : nullptr;
   }
   // The line's tokens are no longer found (the lexemes live on: something may point at them).
   void ForgetLine(int line) {
-    if (InRange(line, 0)) lines_[static_cast<size_t>(line)].reset();
+    if (static_cast<size_t>(line) < lines_.size()) lines_[static_cast<size_t>(line)] = {};
   }
-  Lexeme* Add(int line, int pos, std::unique_ptr<Lexeme> lexeme) {
-    Lexeme* stored = lexeme.get();
-    lexemes_.push_back(std::move(lexeme));
-    if (InRange(line, pos)) {
-      auto& slots = lines_[static_cast<size_t>(line)];
-      if (!slots) slots = std::make_unique<Slots>();
-      (*slots)[static_cast<size_t>(pos)] = stored;
+  Lexeme* Add(int line, int pos, const Lexeme& lexeme) {
+    if (count_ % kChunk == 0) chunks_.push_back(std::make_unique<Lexeme[]>(kChunk));
+    Lexeme& stored = At(count_++);
+    stored = lexeme;
+    if (static_cast<size_t>(line) < lines_.size() && static_cast<uint32_t>(pos) < kPositions) {
+      LineSlots& slots = lines_[static_cast<size_t>(line)];
+      if (static_cast<uint32_t>(pos) >= slots.size) slots.Grow(static_cast<uint32_t>(pos) + 1);
+      slots.index[pos] = count_;
     }
-    return stored;
+    return &stored;
+  }
+  // The one Spelling for a word's text, or for a literal's.
+  Spelling& WordSpelling(std::string_view text) { return Spell(words_, text); }
+  Spelling& LiteralSpelling(std::string_view text) { return Spell(literals_, text); }
+
+  // What is known of a lexeme beyond its spelling: none yet, or made now.
+  LexemeFacts* KnownFacts(const Lexeme& lexeme) const {
+    return lexeme.facts ? facts_[lexeme.facts].get() : nullptr;
+  }
+  LexemeFacts& FactsOf(Lexeme& lexeme) {
+    if (!lexeme.facts) {
+      lexeme.facts = static_cast<uint32_t>(facts_.size());
+      facts_.push_back(std::make_unique<LexemeFacts>());
+    }
+    return *facts_[lexeme.facts];
   }
 
  private:
-  static constexpr int kPositions = 258;  // positions 0 to 257 of a line of up to 255 characters
-  using Slots = std::array<Lexeme*, kPositions>;
-  bool InRange(int line, int pos) const {
-    return line >= 0 && static_cast<size_t>(line) < lines_.size() && pos >= 0 && pos < kPositions;
+  static constexpr uint32_t kPositions = 258;  // positions 0 to 257 of a line of up to 255 characters
+  static constexpr uint32_t kChunk = 4096;
+  using Spellings = std::unordered_map<std::string_view, Spelling*>;
+
+  // Per line, the index + 1 of the lexeme read from each position (0: none yet). A line's
+  // slots grow by a few dozen positions at a time, never to twice what it needs.
+  struct LineSlots {
+    std::unique_ptr<uint32_t[]> index;
+    uint32_t size = 0;
+    void Grow(uint32_t needed) {
+      constexpr uint32_t kStep = 64;
+      const uint32_t grown = (needed + kStep - 1) / kStep * kStep;
+      auto larger = std::make_unique<uint32_t[]>(grown);  // zeroed
+      std::copy_n(index.get(), size, larger.get());
+      index = std::move(larger);
+      size = grown;
+    }
+  };
+
+  Lexeme& At(uint32_t index) { return chunks_[index / kChunk][index % kChunk]; }
+  Spelling& Spell(Spellings& known, std::string_view text) {
+    if (auto found = known.find(text); found != known.end()) return *found->second;
+    Spelling& made = spellings_.emplace_back();
+    made.text = text;
+    known.emplace(made.text, &made);
+    return made;
   }
-  std::vector<std::unique_ptr<Slots>> lines_;
-  std::vector<std::unique_ptr<Lexeme>> lexemes_;
+
+  std::vector<LineSlots> lines_;
+  std::vector<std::unique_ptr<Lexeme[]>> chunks_;
+  uint32_t count_ = 0;
+  std::vector<std::unique_ptr<LexemeFacts>> facts_{1};
+  Spellings words_;
+  Spellings literals_;
+  std::deque<Spelling> spellings_;
 };
 
 }  // namespace vortan

@@ -43,6 +43,7 @@ class ShapeReader {
     shape_.endPos = pos_;
     shape_.after = &Peek();
     if (shape_.after == &unreadable_) return false;
+    shape_.steps.shrink_to_fit();  // kept for as long as the run
     shape_.constant = true;
     for (const NumericStep& step : shape_.steps) shape_.constant = shape_.constant && step.kind != NumericStep::kVariable;
     return shape_.depth <= kMaxDepth;
@@ -135,8 +136,9 @@ class ShapeReader {
 // Reads the shape that starts with this token, at the reading position (line, pos), the first
 // time it is asked for: a numeric expression, or a condition that is one comparison of numbers.
 const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition, int line, int pos) {
-  bool& read = condition ? start.conditionRead : start.shapeRead;
-  std::unique_ptr<NumericShape>& known = condition ? start.condition : start.shape;
+  LexemeFacts& facts = lexemes_.FactsOf(start);
+  bool& read = condition ? facts.conditionRead : facts.shapeRead;
+  std::unique_ptr<NumericShape>& known = condition ? facts.condition : facts.shape;
   read = true;
   auto shape = std::make_unique<NumericShape>();
   ShapeReader reader(*this, *shape, line, pos);
@@ -176,10 +178,10 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
         break;
       case NumericStep::kVariable: {
         lastWord = ClassOf(*step.word);
-        const VariableRecord& r = step.word->variable;
+        const VariableRecord& r = step.word->spelling->variable;
         if ((lastWord != kTokLocalVar && lastWord != kTokGlobalVar) || !IsNumericType(r.varType)) {
           // The buffers as reading the words up to here leaves them.
-          if (lastVariable) variables.current = lastVariable->variable;
+          if (lastVariable) variables.current = lastVariable->spelling->variable;
           Classify(*step.word);
           return false;
         }
@@ -206,7 +208,7 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
     }
   }
   result = stack[0];
-  if (lastVariable) variables.current = lastVariable->variable;
+  if (lastVariable) variables.current = lastVariable->spelling->variable;
   MoveAfterShape(shape, lastWord);
   // What PeekToken would give: the token after is known, only a word needs classifying.
   Lexeme& after = *shape.after;
@@ -240,7 +242,7 @@ void ScriptInterpreter::MoveAfterShape(const NumericShape& shape, int16_t lastWo
     FetchLine();
   }
   LinePos = shape.endPos;
-  if (shape.lastText) TokenText = shape.lastText->text;
+  if (shape.lastText) TokenText = shape.lastText->spelling->text;
   lastLexeme_ = shape.last;
   Token = shape.last->code == kTokUnknown ? lastWord : shape.last->code;
 }

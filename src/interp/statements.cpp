@@ -112,8 +112,9 @@ void ScriptInterpreter::SkipBlock(const SkipSets& sets) {
     return;
   }
   Lexeme& start = LexemeHere();
-  if (!start.skips) start.skips = std::make_unique<SkipEnds>();
-  SkipEnds& known = *start.skips;
+  LexemeFacts& facts = lexemes_.FactsOf(start);
+  if (!facts.skips) facts.skips = std::make_unique<SkipEnds>();
+  SkipEnds& known = *facts.skips;
   const auto kind = static_cast<size_t>(sets.kind);
   if (known.known[kind]) {
     GoTo(known.ends[kind]);
@@ -139,13 +140,13 @@ Lexeme* ScriptInterpreter::SkipEndFrom(Lexeme& from, const SkipSets& sets) {
     const int16_t code = at->code;
     if (code == kTokEnd) return nullptr;
     if (sets.open.Has(code)) {
-      if (at->blockEnd) {
-        at = at->blockEnd;
+      if (const LexemeFacts* facts = lexemes_.KnownFacts(*at); facts && facts->blockEnd) {
+        at = facts->blockEnd;
         continue;
       }
       opened.push_back(at);
     } else if (sets.close.Has(code) && !opened.empty()) {
-      opened.back()->blockEnd = at;
+      lexemes_.FactsOf(*opened.back()).blockEnd = at;
       opened.pop_back();
     } else if (opened.empty() && sets.stop.Has(code)) {
       return at;

@@ -39,8 +39,9 @@ bool ScriptInterpreter::RunBranches(bool numeric, double selector, const std::st
   const bool remembered = numeric && rememberFacts_;
   if (remembered) {
     Lexeme& start = LexemeHere();
-    if (!start.branches) start.branches = std::make_unique<SwitchBranches>();
-    known = start.branches.get();
+    LexemeFacts& facts = lexemes_.FactsOf(start);
+    if (!facts.branches) facts.branches = std::make_unique<SwitchBranches>();
+    known = facts.branches.get();
     if (const SwitchBranches::Branch* branch = known->Find(selector)) {
       GoTo(branch->point);
       return !branch->runs || RunBranch();

@@ -16,6 +16,7 @@ void ScriptInterpreter::JumpTo(int line, int column) {
   FetchLine();
 }
 
+
 Lexeme& ScriptInterpreter::FindLexemeHere() {
   Lexeme* known = lexemes_.Find(LineNo, LinePos);
   if (!known) known = &ScanHere();
@@ -40,7 +41,7 @@ void ScriptInterpreter::AdvancePast(Lexeme& lexeme) {
     FetchLine();
   }
   LinePos = lexeme.endPos;
-  if (lexeme.setsText) TokenText = lexeme.text;
+  if (lexeme.setsText) TokenText = lexeme.spelling->text;
   lastLexeme_ = &lexeme;
 }
 
@@ -70,20 +71,30 @@ Lexeme* ScriptInterpreter::LexemeAt(int line, int pos) {
 }
 
 Lexeme& ScriptInterpreter::Remember(int line, int pos, ScannedToken scanned) {
-  auto lexeme = std::make_unique<Lexeme>();
-  lexeme->code = scanned.code;
-  lexeme->startPos = scanned.startPos;
-  lexeme->endLine = scanned.endLine;
-  lexeme->endPos = scanned.endPos;
-  lexeme->setsText = scanned.code == kTokString || scanned.code == kTokReal || scanned.code == kTokIntegerLit ||
-                     scanned.code == kTokUnknown;
-  if (lexeme->setsText) lexeme->text = std::move(scanned.text);
+  Lexeme lexeme;
+  lexeme.code = scanned.code;
+  lexeme.startPos = static_cast<uint16_t>(scanned.startPos);
+  lexeme.endLine = static_cast<int16_t>(scanned.endLine);
+  lexeme.endPos = static_cast<uint16_t>(scanned.endPos);
+  lexeme.setsText = scanned.code == kTokString || scanned.code == kTokReal || scanned.code == kTokIntegerLit ||
+                    scanned.code == kTokUnknown;
   if (scanned.code == kTokUnknown) {
-    lexeme->key.Set(lexeme->text);
-    // The keywords never change once entered, so a keyword is known for good.
-    if (keywords.FindKeyword(lexeme->text)) lexeme->code = lexeme->keyword = keywords.current.tokenCode;
+    lexeme.spelling = &lexemes_.WordSpelling(scanned.text);
+    Spelling& word = *lexeme.spelling;
+    if (!word.spelt) SpellWord(word);
+    if (word.keyword >= 0) lexeme.code = word.keyword;
+  } else if (lexeme.setsText) {
+    lexeme.spelling = &lexemes_.LiteralSpelling(scanned.text);
   }
-  return *lexemes_.Add(line, pos, std::move(lexeme));
+  return *lexemes_.Add(line, pos, lexeme);
+}
+
+// The first time a word is spelt so: its key, and whether it is a keyword. The keywords never
+// change once entered, so a keyword is known for good.
+void ScriptInterpreter::SpellWord(Spelling& word) {
+  word.spelt = true;
+  word.key.Set(word.text);
+  if (keywords.FindKeyword(word.text)) word.keyword = keywords.current.tokenCode;
 }
 
 // A fault in the text is reported where the scan stood when it found it.
@@ -96,16 +107,17 @@ void ScriptInterpreter::RaiseScanFault(const ScanFault& fault) {
 int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
   const int16_t word = ClassOf(lexeme);
   if (word == kTokRoutine) {
-    routines.current = lexeme.routine;
+    routines.current = lexeme.spelling->routine;
   } else if (word != kTokUnknown) {
-    variables.current = lexeme.variable;
+    variables.current = lexeme.spelling->variable;
   }
   return word;
 }
 
 // Looks the word up again in the tables as they are now: routine, local variable, global
 // variable or unknown.
-int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
+int16_t ScriptInterpreter::RefreshClass(Lexeme& token) {
+  Spelling& lexeme = *token.spelling;
   if (lexeme.routineGeneration != routines.Generation() || !rememberFacts_) {
     lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
     if (lexeme.isRoutine) lexeme.routine = routines.current;
@@ -128,7 +140,8 @@ int16_t ScriptInterpreter::RefreshClass(Lexeme& lexeme) {
 }
 
 // A number literal's value, converted the first time it is asked for.
-bool ScriptInterpreter::LiteralOf(Lexeme& lexeme, double& value) {
+bool ScriptInterpreter::LiteralOf(Lexeme& token, double& value) {
+  Spelling& lexeme = *token.spelling;
   if (!lexeme.numberConverted) {
     lexeme.numberValid = ParseNumberLiteral(lexeme.text, lexeme.number);
     lexeme.numberConverted = true;

@@ -106,15 +106,15 @@ class MemoryBoundTest(ScratchDirTest):
         self.assertEqual((proc.returncode, proc.stdout), (0, b"Vortan 1.0\n"), proc.stderr)
 
     def test_memory_running_out_names_its_place(self):
-        # Every statement run is remembered in its read form, so a long enough script runs
-        # out of the limited memory; the report says where, as for every run-time error.
-        statement = "  x := (x + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 11 + 12) % 1000\n"
-        self.write("big.anx", "PROCEDURE main\n  VAR x : LONGINT = 0 ENDVAR\n"
-                   + statement * 16000 + "  WRITELN(x : 0)\nENDPROC\n")
-        proc = self.run_limited(["--no-wait", "--no-warnings", "big.anx"])
-        self.assertEqual((proc.returncode, proc.stdout), (203, b"Runtime error 203\n"),
-                         proc.stderr)
-        self.assertRegex(proc.stderr, rb"^big\.anx:\d+:3: error: run-time error 203: ")
+        # Blocks taken and never given back exhaust the limited memory; the report says where,
+        # as for every run-time error.
+        self.write("big.anx", "PROCEDURE main\n  VAR p : POINTER ENDVAR\n  VAR n : LONGINT = 0 ENDVAR\n"
+                   "  WHILE n >= 0\n    p := getmem(65000)\n    n := n + 1\n  WEND\nENDPROC\n")
+        for engine in ("walker", "compiled"):
+            with self.subTest(engine=engine):
+                proc = self.run_limited(["--no-wait", "--no-warnings", "big.anx"], engine=engine)
+                self.assertEqual((proc.returncode, proc.stdout), (203, b"Runtime error 203\n"), proc.stderr)
+                self.assertRegex(proc.stderr, rb"^big\.anx:5:5: error: run-time error 203: ")
 
     def test_loop_continued_from_inside_branches_runs_in_constant_room(self):
         for engine in ("walker", "eager"):
