@@ -5,9 +5,9 @@
 // built-in functions that read only their arguments.
 #include "base/stack_room.h"
 #include "command/contract.h"
-#include "compile/access.h"
 #include "compile/builtin_call.h"
 #include "compile/plain_routine.h"
+#include "interp/compiled_path_access.h"
 #include "interp/relations.h"
 
 namespace vortan {

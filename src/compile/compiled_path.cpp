@@ -1,7 +1,7 @@
 #include "compile/compiled_path.h"
 
-#include "compile/access.h"
 #include "compile/statement_nodes.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "compile/access.h"
 #include "compile/expression_tree.h"
 #include "compile/plain_routine.h"
 #include "compile/reading_budget.h"
+#include "interp/compiled_path_access.h"
 #include "interp/interpreter.h"
 
 namespace vortan {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/exit.h"
-#include "compile/access.h"
+#include "interp/compiled_path_access.h"
 #include "interp/relations.h"
 
 namespace vortan {

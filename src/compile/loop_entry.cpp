@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compile/access.h"
 #include "compile/compiled_path.h"
 #include "compile/plain_region.h"
 #include "compile/plain_statements.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 
@@ -126,7 +126,7 @@ class LoopEntry : public StatementNode {
       RunWhileRounds(run, *conditionTree_, body_->block, again);
     }
     LeaveCondition(interp);
-    interp.JumpTo(closer.endLine, closer.endPos);
+    A::MoveTo(interp, closer.endLine, closer.endPos);
     Leave(interp);
     return true;
   }
@@ -140,14 +140,14 @@ class LoopEntry : public StatementNode {
     }
     Lexeme& last = *conditionTree_->last;
     A::AdvancePast(interp, last);
-    if (conditionTree_->lastText) interp.TokenText = conditionTree_->lastText->spelling->text;
-    interp.Token = last.code == kTokUnknown ? A::ClassOf(interp, last) : last.code;
+    if (conditionTree_->lastText) A::SetTokenText(interp, conditionTree_->lastText->spelling->text);
+    A::SetToken(interp, last.code == kTokUnknown ? A::ClassOf(interp, last) : last.code);
   }
 
   // The state reading the closing keyword leaves.
   static void EnterAt(ScriptInterpreter& interp, Lexeme& closer) {
     A::AdvancePast(interp, closer);
-    interp.Token = closer.code;
+    A::SetToken(interp, closer.code);
     A::MarkStatementStart(interp, closer);
   }
 

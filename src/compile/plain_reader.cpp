@@ -2,9 +2,9 @@
 // reading position moves and nothing is evaluated. Every block must end exactly where the
 // walker's own skips end it (an IF skips to the first ELSE or ENDIF that is not inside a
 // nested IF, even one that belongs to a SWITCH), or the body is not plain.
-#include "compile/access.h"
 #include "compile/plain_region.h"
 #include "compile/plain_statements.h"
+#include "interp/compiled_path_access.h"
 #include "interp/skip_sets.h"
 
 namespace vortan {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/exit.h"
-#include "compile/access.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 
@@ -17,7 +17,7 @@ RegionRun::RegionRun(ScriptInterpreter& interpreter, RegionSlots& slots)
       place_([this](RunTimeFault fault) {
         ShowToReport();
         if (site_) {
-          interp.JumpTo(site_->line, interp.LinePos);
+          CompiledPathAccess::MoveTo(interp, site_->line, interp.LinePos);
           CompiledPathAccess::MarkStatementStart(interp, *site_->statement);
         }
         CompiledPathAccess::ReportRunTimeFaultPlace(interp, fault);
@@ -37,7 +37,7 @@ void RegionRun::ShowToReport() {
 
 void RegionRun::FunctionFailed(int line, int pos, Lexeme* last) {
   ShowToReport();
-  interp.JumpTo(line, pos);
+  CompiledPathAccess::MoveTo(interp, line, pos);
   CompiledPathAccess::SetLastLexeme(interp, last);
   CompiledPathAccess::Raise(interp, Error::kFunctionFailed, "");
 }

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "compile/access.h"
 #include "compile/expression_tree.h"
+#include "interp/compiled_path_access.h"
 #include "interp/interpreter.h"
 
 namespace vortan {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compile/access.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 
@@ -147,9 +147,9 @@ bool PlainRoutines::EnterOutermost(PlainRoutine& routine) {
     state.run = nullptr;
   }
   // The walker reads the closing keyword next, as after the body's last statement.
-  interp_.JumpTo(routine.endLine, routine.endPos);
+  A::MoveTo(interp_, routine.endLine, routine.endPos);
   A::SetLastLexeme(interp_, routine.beforeEnd);
-  interp_.Token = routine.beforeEnd->code == kTokUnknown ? int16_t{kTokGlobalVar} : routine.beforeEnd->code;
+  A::SetToken(interp_, routine.beforeEnd->code == kTokUnknown ? int16_t{kTokGlobalVar} : routine.beforeEnd->code);
   return true;
 }
 

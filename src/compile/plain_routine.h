@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "compile/access.h"
 #include "compile/plain_region.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 

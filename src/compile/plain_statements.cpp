@@ -1,7 +1,7 @@
 #include "compile/plain_statements.h"
 
 #include "command/contract.h"
-#include "compile/access.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 
@@ -161,7 +161,7 @@ class Switch : public PlainStatement {
   // With no branch taken the walker looks for another CASE and reads ENDSWITCH instead.
   [[noreturn]] void NoBranch(ScriptInterpreter& interp) const {
     CompiledPathAccess::AdvancePast(interp, endswitch_);
-    interp.Token = kTokEndswitch;
+    CompiledPathAccess::SetToken(interp, kTokEndswitch);
     CompiledPathAccess::MarkStatementStart(interp, *site_.statement);
     CompiledPathAccess::Raise(interp, Error::kTokenExpected, "CASE");
   }

@@ -1,8 +1,8 @@
 #include "compile/statement_nodes.h"
 
-#include "compile/access.h"
 #include "compile/compiled_path.h"
 #include "compile/loop_entry.h"
+#include "interp/compiled_path_access.h"
 
 namespace vortan {
 
@@ -22,12 +22,12 @@ class AssignmentNode : public StatementNode {
     const int16_t word = A::ClassOf(interp, first);
     if (!IsVariableWord(word) || first.spelling->variable.varType != type_) return false;
     A::AdvancePast(interp, first);
-    interp.Token = word;
+    A::SetToken(interp, word);
     interp.variables.current = first.spelling->variable;
     A::MarkStatementStart(interp, first);
     const VarRef target = A::CurrentVariable(interp);
     A::AdvancePast(interp, assign_);
-    interp.Token = kTokAssign;
+    A::SetToken(interp, kTokAssign);
     int16_t next;
     double value;
     // Only a shape the walker has read already: reading one classifies words.
@@ -67,7 +67,7 @@ class IfNode : public StatementNode {
   bool Run(CompiledPath& path, ScriptInterpreter& interp, Lexeme& first) override {
     using A = CompiledPathAccess;
     A::AdvancePast(interp, first);
-    interp.Token = kTokIf;
+    A::SetToken(interp, kTokIf);
     A::MarkStatementStart(interp, first);
     const NumericShape* shape = condition_ ? A::KnownShape(interp, *condition_, true) : nullptr;
     double value;

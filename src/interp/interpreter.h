@@ -319,7 +319,7 @@ class ScriptInterpreter {
 
   // Numeric expressions evaluated by their remembered shape (numeric_cache.cpp).
   friend class ShapeReader;
-  friend class CompiledPathAccess;  // the accelerator's way in (compile/access.h)
+  friend class CompiledPathAccess;  // the compiled path's one way in (compiled_path_access.h)
   // The shape of the numeric expression, or of the condition, that starts at the reading
   // position; none when it cannot be evaluated by its shape.
   const NumericShape* ShapeHere() {
