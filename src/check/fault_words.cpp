@@ -73,11 +73,29 @@ std::string WrongFunction(const SyntaxFault& fault, const FaultContext& c) {
   return name + " gives " + TypeWords(c.faultWord.type) + "; " + ExpectedWords(fault.error) + " is expected here";
 }
 
+bool TakesParentheses(int16_t code) {
+  return code == kTokWrite || code == kTokWriteln || code == kTokRead || code == kTokReadln;
+}
+
+// A closing token missing where the line ended is told at that line's end.
+std::string MissingAtLineEnd(const std::string& token, const FaultContext& c) {
+  if (!c.before || (c.faultToken && c.faultToken->line == c.before->line)) return {};
+  return "'" + token + "' is missing at the end of line " + std::to_string(c.before->line);
+}
+
 Words TokenMissing(const SyntaxFault& fault, const FaultContext& c) {
   const CheckToken* t = c.faultToken;
   if (fault.extra == ":=" && t && t->code == kTokEqual && c.before)
     return {"'=' compares; to give " + c.before->text + " a value write ':='", {}};
+  if (fault.extra == "(" && c.before && TakesParentheses(c.before->code))
+    return {c.before->text + " takes what it writes or reads in parentheses: " + c.before->text + "(...)", {}};
+  if (std::string atEnd = MissingAtLineEnd(fault.extra, c); !atEnd.empty()) return {atEnd, {}};
   return {"'" + fault.extra + "' is expected here, not " + Shown(c), {}};
+}
+
+Words ParenthesisNotClosed(const FaultContext& c) {
+  if (std::string atEnd = MissingAtLineEnd(")", c); !atEnd.empty()) return {atEnd + ": a '(' there is not closed", {}};
+  return {"')' is expected here, not " + Shown(c) + ": a '(' before it is not closed", {}};
 }
 
 Words NoRelation(const FaultContext& c) {
@@ -92,7 +110,7 @@ Words NoRelation(const FaultContext& c) {
 Words Described(const SyntaxFault& fault, const FaultContext& c) {
   switch (fault.error) {
     case Error::kTokenExpected: return TokenMissing(fault, c);
-    case Error::kRightParenExpected: return {"')' is expected here, not " + Shown(c) + ": a '(' before it is not closed", {}};
+    case Error::kRightParenExpected: return ParenthesisNotClosed(c);
     case Error::kOperatorExpected: return NoRelation(c);
     case Error::kNumericExpressionExpected: case Error::kStringExpressionExpected:
     case Error::kBooleanExpressionExpected: case Error::kPointerExpressionExpected: return {NoOperand(fault, c), {}};

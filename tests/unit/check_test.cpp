@@ -172,7 +172,7 @@ const CheckCase kCases[] = {
      "  IF NOT NOT b THEN ENDIF\n"
      "ENDPROC\n",
      {"9:3: a number is missing after '+' at the end of line 8 | the run stops here: Expression Type Mismatch, Numeric expected.",
-      "11:3: ')' is expected here, not 'WRITELN': a '(' before it is not closed | the run stops here: Expecting \")\" Character.",
+      "11:3: ')' is missing at the end of line 10: a '(' there is not closed | the run stops here: Expecting \")\" Character.",
       "12:12: a comparison is expected here, not ')' | a condition that begins with '(' reads what is inside as a condition:"
       " write 2 < (x + 1), not (x + 1) > 2 | the run stops here: Opeartor Expected.",
       "13:17: 'x' holds a REAL; a text is expected here | the run stops here: Variable Type Mismatch, String expected.",
@@ -181,7 +181,7 @@ const CheckCase kCases[] = {
       "16:11: 'b' is neither a number nor a text | the run stops here: String or Numeric Expression expected.",
       "17:3: a TEXT variable takes no value with ':=' | assign(F, name) gives it the name of its file"
       " | the run stops here: Variable Type Mismatch, File expected.",
-      "18:11: '(' is expected here, not 'hi' | the run stops here: ( Expected.",
+      "18:11: WRITELN takes what it writes or reads in parentheses: WRITELN(...) | the run stops here: ( Expected.",
       "19:18: 'POWER' cannot begin a statement | the run stops here: Syntax Error or Illegal statement.",
       "20:10: READ and READLN cannot fill 'b', which holds a BOOLEAN | the run stops here: Can Not Read This Variable Type.",
       "21:8: '1.8E38' is beyond the numbers a REAL can hold | the run stops here: Expression Type Mismatch, Numeric expected.",
