@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "check/declarations.h"
 #include "check/script_text.h"
+#include "interp/expression_syntax.h"
 
 namespace vortan {
 
@@ -17,6 +19,9 @@ struct Arity {
   int headerLine = 0;  // the script routine's header; 0 for a built-in
   bool givesValue = true;      // false for a procedure: it has no result
   std::vector<size_t> params;  // a script routine's parameter names (their types two tokens on)
+  // How a call reads its arguments and what it gives; nothing when a type in the header is
+  // not one a call can take.
+  std::optional<WordMeaning> meaning;
 };
 
 class Catalogue {
@@ -30,6 +35,8 @@ class Catalogue {
 
  private:
   void AddHeader(const ScriptText& script, size_t routine, size_t firstToken);
+  static std::optional<WordMeaning> HeaderMeaning(const std::vector<CheckToken>& tokens,
+                                                  const std::vector<size_t>& params, size_t result);
 
   std::map<std::string, std::optional<Arity>> arities_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "check/rules.h"
 #include "tables/keyed_table.h"
@@ -20,7 +21,14 @@ std::vector<Diagnostic> FindingsOf(const ScriptText& script, const Declarations&
   CheckBlocks(input, findings, blocks);
   CheckNames(input, findings);
   CheckCalls(input, findings);
-  CheckStatements(input, findings);
+  // A statement's fault is told once: a line that has a finding already keeps only that one.
+  std::vector<Diagnostic> statements;
+  CheckStatements(input, statements);
+  std::set<int> lines;
+  for (const Diagnostic& d : findings) lines.insert(d.line);
+  for (Diagnostic& d : statements) {
+    if (lines.insert(d.line).second) findings.push_back(std::move(d));
+  }
   std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });

@@ -30,8 +30,10 @@ void CheckBlocks(const CheckInput& input, std::vector<Diagnostic>& findings,
                  std::vector<BlockSpan>* spans = nullptr);
 // Words that are neither keywords, routines nor variables the place can see.
 void CheckNames(const CheckInput& input, std::vector<Diagnostic>& findings);
-// Statements that certainly fail: "=" where ":=" assigns, ":=" in a condition, a literal
-// of the wrong kind given to a variable.
+// Statements that certainly fail, every statement of every routine read with the run's
+// grammar: "=" where ":=" assigns, ":=" in a condition, a value of the wrong kind, an operand
+// or a closing parenthesis missing, a procedure used as a value, a token that cannot begin a
+// statement.
 void CheckStatements(const CheckInput& input, std::vector<Diagnostic>& findings);
 // Calls with the wrong number of arguments, and object files named in load3dObject that
 // are not there.

@@ -67,7 +67,6 @@ const CheckCase kCases[] = {
      "PROCEDURE main\n"
      "  GLOBAL shared : STRING = 'a' ENDVAR\n"
      "  VAR f : TEXT; i : WORD ENDVAR\n"
-     "  again:\n"
      "  IF g = 1 THEN WRITELN(twice(2 3)) ELSE WRITELN('no') ENDIF\n"
      "  FOR i := 1 TO 3 inc(g) ENDFOR\n"
      "  WHILE g > 100 dec(g, 2) WEND\n"
@@ -150,9 +149,57 @@ const CheckCase kCases[] = {
     {"statements_that_certainly_fail",
      "PROCEDURE main\n  VAR n : INTEGER ENDVAR\n  VAR s : STRING ENDVAR\n  n = 4\n  IF n := 4 THEN ENDIF\n"
      "  n := 'four'\n  s := 5\n  FOR s := 1 TO 2 ENDFOR\nENDPROC\n",
-     {"4:5: '=' compares; to give N a value write ':='", "5:8: ':=' assigns; a condition compares with '='",
-      "6:8: a text cannot be given to the number variable N", "7:8: a number cannot be given to the text variable S",
-      "8:7: a FOR loop counts with a number variable; S holds a text"}},
+     {"4:5: '=' compares; to give N a value write ':=' | the run stops here: := Expected.",
+      "5:8: ':=' assigns; a condition compares with '=' | the run stops here: Opeartor Expected.",
+      "6:8: a text cannot be given to the number variable N | the run stops here: Expression Type Mismatch, Numeric expected.",
+      "7:8: a number cannot be given to the text variable S | the run stops here: Expression Type Mismatch, String expected.",
+      "8:7: a FOR loop counts with a number variable; S holds a text | the run stops here: Variable Type Mismatch, Numeric expected."}},
+    {"expressions_read_as_the_run_reads_them",
+     "PROCEDURE show\nENDPROC\nFUNCTION half(n : REAL) : REAL\n  half := n / 2\nENDFUNC\n"
+     "PROCEDURE main\n  VAR x : REAL; s : STRING; b : BOOLEAN; f : TEXT ENDVAR\n"
+     "  x := 1 +\n  WRITELN(x)\n"
+     "  x := (1 + 2\n  WRITELN(x)\n"
+     "  IF (x + 1) > 2 THEN ENDIF\n"
+     "  s := 'n = ' + x\n"
+     "  WRITELN(half('4'))\n"
+     "  x := 1 + show\n"
+     "  WRITELN(b)\n"
+     "  f := 'x.txt'\n"
+     "  WRITELN 'hi'\n"
+     "  x := 2 POWER 3 POWER 2\n"
+     "  READLN(b)\n"
+     "  x := 1.8E38\n"
+     "  IF NOT NOT b THEN ENDIF\n"
+     "ENDPROC\n",
+     {"9:3: a number is missing after '+' at the end of line 8 | the run stops here: Expression Type Mismatch, Numeric expected.",
+      "11:3: ')' is missing at the end of line 10: a '(' there is not closed | the run stops here: Expecting \")\" Character.",
+      "12:12: a comparison is expected here, not ')' | a condition that begins with '(' reads what is inside as a condition:"
+      " write 2 < (x + 1), not (x + 1) > 2 | the run stops here: Opeartor Expected.",
+      "13:17: 'x' holds a REAL; a text is expected here | the run stops here: Variable Type Mismatch, String expected.",
+      "14:16: argument 1 of HALF is a text; its parameter N takes a number | its header: @:3",
+      "15:12: SHOW gives no value to assign: it is a procedure | the run stops here: Function Type Mismatch, Numeric expected.",
+      "16:11: 'b' is neither a number nor a text | the run stops here: String or Numeric Expression expected.",
+      "17:3: a TEXT variable takes no value with ':=' | assign(F, name) gives it the name of its file"
+      " | the run stops here: Variable Type Mismatch, File expected.",
+      "18:11: WRITELN takes what it writes or reads in parentheses: WRITELN(...) | the run stops here: ( Expected.",
+      "19:18: 'POWER' cannot begin a statement | the run stops here: Syntax Error or Illegal statement.",
+      "20:10: READ and READLN cannot fill 'b', which holds a BOOLEAN | the run stops here: Can Not Read This Variable Type.",
+      "21:8: '1.8E38' is beyond the numbers a REAL can hold | the run stops here: Expression Type Mismatch, Numeric expected.",
+      "22:10: NOT cannot follow NOT: leave both out | the run stops here: Expression Type Mismatch, Boolean expected."}},
+    {"where_the_run_leaves_a_line",
+     "FUNCTION sign(n : INTEGER) : INTEGER\n  IF n < 0 THEN RETURN -1 WRITELN('never') ENDIF\n  RETURN\nENDFUNC\n"
+     "PROCEDURE main\n  IF sign(1) > 0 THEN RETURN 0 ENDIF\n  again:\n  VAR sin : REAL ENDVAR\nENDPROC\n",
+     {"2:27: the rest of the line after RETURN never runs | RETURN leaves this place, and nothing comes back to it",
+      "4:1: a number is missing after 'RETURN' at the end of line 3 | the run stops here: Expression Type Mismatch, Numeric expected.",
+      "6:30: RETURN in a procedure takes no value; the rest of its line never runs | RETURN leaves this place, and nothing comes back to it",
+      "7:3: the label AGAIN stops the run when its line is reached | no statement goes to a label; a label line is read as a statement"
+      " | the run stops here: Syntax Error or Illegal statement.",
+      "8:7: 'sin' names a routine and cannot name a variable | the run stops here: EndVar Token Expected."}},
+    {"words_whose_meaning_is_not_certain_are_not_judged",
+     "GLOBAL v : INTEGER ENDVAR\nPROCEDURE a\n  GLOBAL v : STRING ENDVAR\nENDPROC\n"
+     "FUNCTION bad(n) : INTEGER\nENDFUNC\n"
+     "PROCEDURE main\n  WRITELN(v + 1)\n  v := 'x'\n  WRITELN(bad(1) + 'x')\n  WRITELN(v)\nENDPROC\n",
+     {}},
     {"procedures_give_no_value",
      "PROCEDURE show\nENDPROC\nFUNCTION twice(n : INTEGER) : INTEGER\n  twice := n * 2\nENDFUNC\n"
      "PROCEDURE main\n  VAR n : INTEGER ENDVAR\n  n := show\n  n := setColor(1)\n  n := twice(2)\n  show\nENDPROC\n",
@@ -165,7 +212,7 @@ const CheckCase kCases[] = {
       "4:13: argument 2 of AREA is a number; its parameter NAME takes a text | its header: @:1"}},
     {"statements_read_as_meant",
      "PROCEDURE main(s : STRING)\n  VAR n : INTEGER ENDVAR\n  VAR ok : BOOLEAN ENDVAR\n"
-     "  ok := n >\n    n = 1\n  ok := (n <\n  n = 2)\n  IF ok n := 1 ENDIF\n  s := 'a'\n  n := 5\nENDPROC\n"
+     "  ok := n = 1 OR\n    n = 2\n  ok := (n <\n  n + 2)\n  IF ok n := 1 ENDIF\n  s := 'a'\n  n := 5\nENDPROC\n"
      "PROCEDURE other\n  VAR s : INTEGER ENDVAR\n  s := 5\nENDPROC\n",
      {}},
     {"object_file_not_judged_after_chdir",
