@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "interp/interpreter.h"
 
@@ -24,16 +25,35 @@ bool LeavesOutLetters(std::string_view word, std::string_view name) {
   return at == word.size();
 }
 
+// Names are shortened by leaving their vowels out (RND for RANDOM, CNT for COUNT).
+bool ShortensWithoutVowels(std::string_view word, std::string_view name) {
+  if (word.size() < 3 || word.size() >= name.size()) return false;
+  std::string consonants;
+  for (char c : name) {
+    if (std::string_view("AEIOU").find(c) == std::string_view::npos) consonants += c;
+  }
+  return consonants.size() > word.size() - 1 && consonants.compare(0, word.size(), word) == 0 && word[0] == name[0];
+}
+
 bool Begins(std::string_view word, std::string_view name) {
   return word.size() >= kShortestBeginning && name.size() > word.size() && name.substr(0, word.size()) == word;
 }
 
 // How far name is from word, when it is close enough to be what was meant. Every name of one
 // letter is one edit from any other, so such a word is too short to guess from.
+// A word of two letters has one letter of its own left after any other edit (DO and TO), so
+// only its two letters swapped are taken for a slip.
 std::optional<int> Closeness(std::string_view word, std::string_view name) {
   if (word.size() < 2) return std::nullopt;
   const int distance = EditDistance(word, name);
-  if (distance <= AllowedEdits(word) || LeavesOutLetters(word, name) || Begins(word, name)) return distance;
+  if (word.size() == 2) {
+    if (name.size() == 2 && word[0] == name[1] && word[1] == name[0]) return distance;
+    return std::nullopt;
+  }
+  if (distance <= AllowedEdits(word)) return distance;
+  // Shortened names rank together after the near ones, so that every reading is listed.
+  if (LeavesOutLetters(word, name) || Begins(word, name) || ShortensWithoutVowels(word, name))
+    return AllowedEdits(word) + 1;
   return std::nullopt;
 }
 }  // namespace

@@ -100,7 +100,9 @@ TEST_P(ExpressionReaderTest, ReadsAsTheRunReads) {
   ScannedCursor cursor(c.lines);
   const ExpressionReading reading = ReadExpression(c.kind, cursor, Classify);
   EXPECT_EQ(Outcome(reading), c.outcome);
-  if (reading.tree) EXPECT_EQ(cursor.Read(), c.tokensRead);
+  if (reading.tree) {
+    EXPECT_EQ(cursor.Read(), c.tokensRead);
+  }
 }
 
 constexpr ExpressionKind kNum = ExpressionKind::kNumber;

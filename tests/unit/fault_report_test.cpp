@@ -287,7 +287,8 @@ TEST_F(FaultReportTest, ControlCharactersOfTheScriptReachStandardErrorEscaped) {
 TEST(NearNamesTest, SuggestsTheNearestCloseNames) {
   const std::vector<std::string> known = {"WRITELN", "WRITE",  "TOTAL", "ROUND", "load3dObject",
                                           "ABC",     "ABD",    "SQR",   "SQRT",  "rotate3dObject",
-                                          "RANDOM",  "abd",    "ABE",   "N"};
+                                          "RANDOM",  "abd",    "ABE",   "N",    "TO",
+                                          "IF",      "COUNT"};
   struct Case {
     const char* word;
     const char* suggestions;  // as listed after "did you mean"; empty: none
@@ -301,8 +302,13 @@ TEST(NearNamesTest, SuggestsTheNearestCloseNames) {
       {"WRIT", "WRITE"},                 // the nearest wins over a name it begins
       {"sqt", "SQR or SQRT"},            // ties are all listed
       {"ABX", "ABC, ABD or ABE"},        // a tie is listed once whatever the case
-      {"COUNT", ""},                     // two edits are too many for five letters
-      {"rnd", ""},                       // three letters of six left out is too many
+      {"CUONT", "COUNT"},                // two neighbours swapped
+      {"CONTS", ""},                     // two edits are too many for five letters
+      {"rnd", "ROUND or RANDOM"},        // vowels left out; every shortening is listed
+      {"cnt", "COUNT"},
+      {"rdm", ""},                       // not the beginning of the letters kept
+      {"DO", ""},                        // one letter changed leaves too little of two
+      {"FI", "IF"},                      // but two letters swapped are a slip
       {"RAN", ""},                       // too short to be taken for a beginning
       {"WRITELN", ""},                   // known after all
       {"x", ""},                         // every one-letter name is one edit away
