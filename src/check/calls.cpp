@@ -69,24 +69,24 @@ class CallChecker {
     const int16_t next = follows ? tokens[i + 1].code : static_cast<int16_t>(kTokEnd);
     if (next == kTokAssign) return;  // a function's result, or a statement that fails anyway
     if (!arity->givesValue && i > 0 && tokens[i - 1].code == kTokAssign) {
-      Report(call, *arity, call.text + " gives no value to assign: it is a procedure");
+      Report(call, *arity, std::string(call.text) + " gives no value to assign: it is a procedure");
       return;
     }
     if (arity->most == 0) {
-      if (next == kTokLParen) Report(call, *arity, call.text + " takes no arguments; the '(' after it is not read");
+      if (next == kTokLParen) Report(call, *arity, std::string(call.text) + " takes no arguments; the '(' after it is not read");
       return;
     }
     if (next != kTokLParen) {
-      Report(call, *arity, call.text + " takes " + Arguments(arity->least) + " in parentheses");
+      Report(call, *arity, std::string(call.text) + " takes " + Arguments(arity->least) + " in parentheses");
       return;
     }
     const std::optional<ArgumentList> list = ReadArguments(tokens, i + 1);
     if (!list) return;
     if (list->most < arity->least) {
-      Report(call, *arity, call.text + " takes " + Arguments(arity->least) + ", this call gives " +
+      Report(call, *arity, std::string(call.text) + " takes " + Arguments(arity->least) + ", this call gives " +
                                (list->least == list->most ? std::to_string(list->most) : "fewer"));
     } else if (list->least > arity->most) {
-      Report(call, *arity, call.text + " takes " + Arguments(arity->most) + ", this call gives " +
+      Report(call, *arity, std::string(call.text) + " takes " + Arguments(arity->most) + ", this call gives " +
                                (list->least == list->most ? std::to_string(list->least) : "more"));
     } else if (call.text == "LOAD3DOBJECT") {
       CheckObjectFile(*list);
@@ -115,8 +115,8 @@ class CallChecker {
       const auto wanted = KindOfType(tokens[arity.params[k] + 2].code);
       if (!given || !wanted || *given == *wanted) continue;
       const CheckToken& param = tokens[arity.params[k]];
-      Report(tokens[start], arity, "argument " + std::to_string(k + 1) + " of " + call.text + " is " +
-                                       KindWords(*given) + "; its parameter " + param.text + " takes " +
+      Report(tokens[start], arity, "argument " + std::to_string(k + 1) + " of " + std::string(call.text) + " is " +
+                                       KindWords(*given) + "; its parameter " + std::string(param.text) + " takes " +
                                        KindWords(*wanted));
     }
   }
@@ -137,7 +137,7 @@ class CallChecker {
     const std::filesystem::path folder = std::filesystem::path(in_.script.file).parent_path();
     if (file.is_relative() && std::filesystem::exists(folder / file, error)) return;
     findings_.push_back(Finding(in_.script, tokens[name].line, tokens[name].column,
-                                "the object file '" + tokens[name].text + "' is not there",
+                                "the object file '" + std::string(tokens[name].text) + "' is not there",
                                 {"looked for in the current directory and in the script's folder"}));
   }
 

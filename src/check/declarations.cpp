@@ -48,7 +48,7 @@ class DeclarationReader {
   bool IsKeywordNamed(size_t i, const char* what) {
     const CheckToken& t = script_.tokens[i];
     if (t.code == kTokUnknown || t.text.empty() || !std::isalpha(static_cast<unsigned char>(t.text[0]))) return false;
-    out_.faults.push_back(Finding(script_, t.line, t.column, "'" + t.text + "' is a keyword and cannot name " + what));
+    out_.faults.push_back(Finding(script_, t.line, t.column, "'" + std::string(t.text) + "' is a keyword and cannot name " + what));
     return true;
   }
 
@@ -120,7 +120,7 @@ class DeclarationReader {
     if (name >= tokens.size() || tokens[name].routine != tokens[i].routine) return false;
     if (tokens[name].code != kTokUnknown || Follows(name, kTokColon)) return false;
     out_.faults.push_back(Finding(script_, tokens[name].line, tokens[name].column,
-                                  "the declaration of " + tokens[name].text + " has no ':' and type after the name"));
+                                  "the declaration of " + std::string(tokens[name].text) + " has no ':' and type after the name"));
     return true;
   }
 

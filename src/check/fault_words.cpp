@@ -67,7 +67,7 @@ std::string WrongVariable(const SyntaxFault& fault, const FaultContext& c) {
 }
 
 std::string WrongFunction(const SyntaxFault& fault, const FaultContext& c) {
-  const std::string name = c.faultToken ? c.faultToken->text : "";
+  const std::string name = c.faultToken ? std::string(c.faultToken->text) : "";
   if (c.faultWord.type == kNone)
     return name + (c.target.assigned ? " gives no value to assign: it is a procedure" : " gives no value: it is a procedure");
   return name + " gives " + TypeWords(c.faultWord.type) + "; " + ExpectedWords(fault.error) + " is expected here";
@@ -86,9 +86,9 @@ std::string MissingAtLineEnd(const std::string& token, const FaultContext& c) {
 Words TokenMissing(const SyntaxFault& fault, const FaultContext& c) {
   const CheckToken* t = c.faultToken;
   if (fault.extra == ":=" && t && t->code == kTokEqual && c.before)
-    return {"'=' compares; to give " + c.before->text + " a value write ':='", {}};
+    return {"'=' compares; to give " + std::string(c.before->text) + " a value write ':='", {}};
   if (fault.extra == "(" && c.before && TakesParentheses(c.before->code))
-    return {c.before->text + " takes what it writes or reads in parentheses: " + c.before->text + "(...)", {}};
+    return {std::string(c.before->text) + " takes what it writes or reads in parentheses: " + std::string(c.before->text) + "(...)", {}};
   if (std::string atEnd = MissingAtLineEnd(fault.extra, c); !atEnd.empty()) return {atEnd, {}};
   return {"'" + fault.extra + "' is expected here, not " + Shown(c), {}};
 }
@@ -123,7 +123,7 @@ Words Described(const SyntaxFault& fault, const FaultContext& c) {
     case Error::kToOrDowntoExpected: return {"TO or DOWNTO is expected here, not " + Shown(c), {}};
     case Error::kFileVariableExpected:
       if (c.target.assigned && c.faultWord.type == kText)
-        return {"a TEXT variable takes no value with ':='", {"assign(" + c.faultToken->text + ", name) gives it the name of its file"}};
+        return {"a TEXT variable takes no value with ':='", {"assign(" + std::string(c.faultToken->text) + ", name) gives it the name of its file"}};
       return {Shown(c) + " is not a TEXT variable, which a file needs", {}};
     case Error::kCannotReadType: return {"READ and READLN cannot fill " + Shown(c) + ", which holds " + TypeWords(c.faultWord.type), {}};
     case Error::kStringOrNumericExpected: return {Shown(c) + " is neither a number nor a text", {}};
@@ -135,10 +135,10 @@ Words Described(const SyntaxFault& fault, const FaultContext& c) {
 }  // namespace
 
 std::string WrittenText(const ScriptText& script, const CheckToken& token) {
-  if (token.line < 1 || static_cast<size_t>(token.line) >= script.lines.size()) return token.text;
+  if (token.line < 1 || static_cast<size_t>(token.line) >= script.lines.size()) return std::string(token.text);
   const std::string& line = script.lines[static_cast<size_t>(token.line)];
   const size_t from = static_cast<size_t>(token.column - 1);
-  if (from >= line.size() || token.endColumn <= token.column) return token.text;
+  if (from >= line.size() || token.endColumn <= token.column) return std::string(token.text);
   return line.substr(from, static_cast<size_t>(token.endColumn - token.column));
 }
 

@@ -18,7 +18,7 @@ void CheckNames(const CheckInput& input, std::vector<Diagnostic>& findings) {
     std::vector<std::string> notes;
     if (t.text.find_first_of("=<>") != std::string::npos)
       notes.push_back("a name and an operator written without a blank between them read as one word");
-    findings.push_back(Finding(script, t.line, t.column, "'" + t.text + "' is declared nowhere", notes));
+    findings.push_back(Finding(script, t.line, t.column, "'" + std::string(t.text) + "' is declared nowhere", notes));
   }
 }
 

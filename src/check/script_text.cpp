@@ -1,5 +1,6 @@
 #include "check/script_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -175,7 +176,8 @@ class PartReader {
         continue;
       }
       if (t.code == kTokEnd || t.startLine > lastLine) return;
-      CheckToken token{t.code, t.text, t.startLine, t.startPos, t.endPos, routine};
+      CheckToken token{t.code, static_cast<int16_t>(t.startPos), static_cast<int16_t>(t.endPos), t.startLine, routine,
+                       script_.spellings.Keep(t.text)};
       if (token.code == kTokUnknown) token.code = KeywordCode(token.text);
       script_.tokens.push_back(token);
       if (routine < 0 && token.code == kTokEndvar) return;
@@ -203,7 +205,17 @@ class PartReader {
   const Scanner& scanner_;
 };
 
+// Every token holds a character that is not blank, so this is room enough: the tokens are
+// never moved while they are read, and the room they do not use is never touched.
+size_t MostTokens(const std::vector<std::string>& lines) {
+  size_t characters = 0;
+  for (const std::string& line : lines)
+    characters += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return c != ' ' && c != '\t'; }));
+  return characters;
+}
+
 void ReadTokens(ScriptText& script) {
+  script.tokens.reserve(MostTokens(script.lines));
   std::vector<const std::string*> linePointers;
   for (const std::string& line : script.lines) linePointers.push_back(&line);
   const int lineCount = static_cast<int>(script.lines.size()) - 1;

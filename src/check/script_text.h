@@ -4,21 +4,38 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "base/diagnostic.h"
 
 namespace vortan {
 
+// A script may hold millions of tokens, so each is kept small: its text is one of the
+// script's spellings, each kept once.
 struct CheckToken {
   int16_t code = 0;  // the keyword's code for keywords, kTokUnknown for other words
-  std::string text;  // words upper-cased, literals without their delimiters
+  int16_t column = 0;
+  int16_t endColumn = 0;  // just past it on its line (a token never goes on to the next line)
   int line = 0;
-  int column = 0;
-  int endColumn = 0;  // just past it on its line (a token never goes on to the next line)
   int routine = -1;  // the routine whose body holds it; -1 in a top-level declaration
+  std::string_view text;  // words upper-cased, literals without their delimiters
+};
+
+// Every text a token of the script is spelt with, once. Shared, so that copies of a script's
+// tokens keep pointing at texts that are there.
+class Spellings {
+ public:
+  std::string_view Keep(std::string_view text) {
+    return *store_->emplace(text).first;
+  }
+
+ private:
+  std::shared_ptr<std::unordered_set<std::string>> store_ = std::make_shared<std::unordered_set<std::string>>();
 };
 
 struct RoutineInfo {
@@ -34,6 +51,7 @@ struct ScriptText {
   std::vector<std::string> lines;  // lines[n] is line n; lines[0] is not used
   std::vector<RoutineInfo> routines;
   std::vector<CheckToken> tokens;  // in file order
+  Spellings spellings;             // the texts of the tokens
   std::vector<Diagnostic> findings;
 };
 

@@ -46,7 +46,7 @@ void AddRoutines(const ScriptFacts& facts, json& items) {
 void AddVariables(const ScriptFacts& facts, int routine, json& items) {
   for (const DeclaredName& place : facts.declarations.places) {
     if (place.routine != -1 && place.routine != routine) continue;
-    const std::string type = place.typeToken == place.token ? "" : facts.script.tokens[place.typeToken].text;
+    const std::string type = place.typeToken == place.token ? "" : std::string(facts.script.tokens[place.typeToken].text);
     items.push_back({{"label", SourceText(facts.script, facts.script.tokens[place.token])}, {"kind", kVariableItem},
                      {"detail", (place.routine < 0 ? "global " : "local ") + type}});
   }

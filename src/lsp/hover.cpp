@@ -21,7 +21,7 @@ std::string AboutVariable(const ScriptFacts& facts, const Symbol& symbol) {
   const DeclaredName* place = VariableDeclaration(facts, symbol);
   if (place == nullptr) return CodeBlock(symbol.name);
   const CheckToken& name = facts.script.tokens[place->token];
-  const std::string type = place->typeToken == place->token ? "?" : facts.script.tokens[place->typeToken].text;
+  const std::string type = place->typeToken == place->token ? "?" : std::string(facts.script.tokens[place->typeToken].text);
   const std::string owner = place->routine >= 0 ? "local variable of " + facts.script.routines[static_cast<size_t>(place->routine)].name
                                                 : "global variable";
   return CodeBlock(SourceText(facts.script, name) + " : " + type) + "\n\n" + owner + ", declared on line " + std::to_string(name.line);

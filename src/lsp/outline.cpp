@@ -16,7 +16,7 @@ json VariableSymbol(const ScriptFacts& facts, const DeclaredName& place) {
   const CheckToken& name = facts.script.tokens[place.token];
   json symbol = {{"name", SourceText(facts.script, name)}, {"kind", kVariableSymbol},
                  {"range", RangeOfToken(name)}, {"selectionRange", RangeOfToken(name)}};
-  if (place.typeToken != place.token) symbol["detail"] = facts.script.tokens[place.typeToken].text;
+  if (place.typeToken != place.token) symbol["detail"] = std::string(facts.script.tokens[place.typeToken].text);
   return symbol;
 }
 

@@ -43,7 +43,7 @@ std::vector<CheckToken>::const_iterator FirstTokenOfLine(const ScriptText& scrip
 
 std::string SourceText(const ScriptText& script, const CheckToken& token) {
   const size_t line = static_cast<size_t>(token.line);
-  if (line >= script.lines.size() || token.column < 1 || token.endColumn < token.column) return token.text;
+  if (line >= script.lines.size() || token.column < 1 || token.endColumn < token.column) return std::string(token.text);
   return script.lines[line].substr(static_cast<size_t>(token.column - 1), static_cast<size_t>(token.endColumn - token.column));
 }
 
