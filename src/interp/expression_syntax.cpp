@@ -20,6 +20,21 @@ bool IsWord(int16_t code) {
   return code == kTokLocalVar || code == kTokGlobalVar || code == kTokRoutine || code == kTokUnknown;
 }
 
+}  // namespace
+
+// The one place where a stop of the reader is caught: the browser build lets exceptions be
+// caught only in the functions it names, and names this one.
+bool CatchReadingStop(const std::function<void()>& reading) {
+  try {
+    reading();
+    return true;
+  } catch (const StopReading&) {
+    return false;
+  }
+}
+
+namespace {
+
 class ExpressionReader {
  public:
   ExpressionReader(SyntaxCursor& cursor, const WordClassifier& classify) : cursor_(cursor), classify_(classify) {}
@@ -49,9 +64,7 @@ class ExpressionReader {
   template <typename Reading>
   ExpressionReading Guarded(Reading reading) {
     ExpressionReading result;
-    try {
-      result.tree = reading();
-    } catch (const StopReading&) {
+    if (!CatchReadingStop([&] { result.tree = reading(); })) {
       result.fault = fault_;
       result.unknownWord = unknown_;
     }
@@ -483,13 +496,9 @@ ExpressionReading ReadCallArguments(const SyntaxToken& name, const WordMeaning& 
 
 std::optional<ExpressionKind> KindAhead(SyntaxCursor& cursor, const WordClassifier& classify, bool& unknown) {
   ExpressionReader reader(cursor, classify);
-  unknown = false;
-  try {
-    return reader.KindAhead();
-  } catch (const StopReading&) {
-    unknown = true;
-    return std::nullopt;
-  }
+  std::optional<ExpressionKind> kind;
+  unknown = !CatchReadingStop([&] { kind = reader.KindAhead(); });
+  return kind;
 }
 
 int16_t TypeOfKeyword(int16_t token) {

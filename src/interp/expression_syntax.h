@@ -115,6 +115,9 @@ int16_t TypeOfKeyword(int16_t token);
 // The kind of value a TypeCode holds; nothing for TEXT (a file) and for no type.
 std::optional<ExpressionKind> ExpressionKindOfType(int16_t type);
 
+// Runs a reading; false when the reader stopped (at a fault or at a word it cannot tell).
+bool CatchReadingStop(const std::function<void()>& reading);
+
 // A tree written compactly, each node followed by "@LINE:COLUMN": for tests and tools.
 std::string PrintSyntax(const SyntaxNode& node);
 
