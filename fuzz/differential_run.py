@@ -2,8 +2,9 @@
 """Runs generated scripts with each engine of the program and compares what they did: the
 token walker alone (VORTAN_ENGINE=walker) is the reference; the compiled path (compiled), the
 compiled path that builds at the first meeting (eager) and the one that also hands every
-third statement or expression back to the walker (stress) must give the same exit code,
-standard output and standard error, byte for byte.
+third statement or expression back to the walker (stress), and the walker remembering nothing
+it could learn again (reference: every expression read token by token) must give the same exit
+code, standard output and standard error, byte for byte.
 
     differential_run.py --vortan build/vortan [--seeds FIRST:COUNT | --first SEED --minutes M]
                         [--timeout SECONDS] [--findings DIR]
@@ -35,7 +36,7 @@ import scriptgen_calls  # noqa: E402
 import scriptgen_loops  # noqa: E402
 import scriptgen_strings  # noqa: E402
 
-ENGINES = ("walker", "compiled", "eager", "stress")
+ENGINES = ("walker", "compiled", "eager", "stress", "reference")
 
 
 # The generators in the order the seeds take them (seed % 5 picks one): a short name for the

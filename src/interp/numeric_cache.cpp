@@ -1,5 +1,6 @@
-// Numeric expressions of literals, variables and operators are read from their tokens once;
-// afterwards their shape is evaluated directly. The grammar below mirrors the evaluator's.
+// Numeric expressions of literals, variables and operators are read from their tokens once,
+// by the one expression reader; afterwards their shape is evaluated directly.
+#include "interp/expression_syntax.h"
 #include "interp/interpreter.h"
 #include "interp/numeric_cache.h"
 #include "interp/relations.h"
@@ -9,119 +10,150 @@ namespace vortan {
 namespace {
 constexpr int kMaxDepth = 64;
 
+bool IsOperand(const Lexeme& lexeme) {
+  return lexeme.code == kTokReal || lexeme.code == kTokIntegerLit || lexeme.code == kTokUnknown;
+}
+
+NumericStep::Kind ArithmeticStep(int16_t op) {
+  switch (op) {
+    case kTokPlus: return NumericStep::kAdd;
+    case kTokMinus: return NumericStep::kSubtract;
+    case kTokStar: return NumericStep::kMultiply;
+    case kTokSlash: return NumericStep::kDivide;
+    case kTokPercent: return NumericStep::kRemainder;
+    default: return NumericStep::kPower;
+  }
+}
+
+bool IsArithmetic(int16_t op) {
+  return op == kTokPlus || op == kTokMinus || op == kTokStar || op == kTokSlash || op == kTokPercent ||
+         op == kTokPower;
+}
 }  // namespace
 
-// The shape reader walks the tokens ahead without moving the reading position.
-class ShapeReader {
+// The shape reader gives the expression reader the tokens ahead of the reading position,
+// without moving it, and turns the tree it reads into postfix steps. A token with a fault is
+// one no rule accepts, so the shape is given up and the expression is read the long way,
+// which reports the fault if and when it gets there.
+class ShapeReader : public SyntaxCursor {
  public:
   ShapeReader(ScriptInterpreter& interp, NumericShape& shape, int line, int pos)
-      : interp_(interp), shape_(shape), startLine_(line), line_(line), pos_(pos) {
-    unreadable_.code = kTokError;
+      : interp_(interp), shape_(shape), startLine_(line), line_(line), pos_(pos) {}
+
+  bool Read() {
+    const ExpressionReading reading = ReadExpression(ExpressionKind::kNumber, *this, Classifier());
+    return reading.tree && Finish() && EmitNumber(*reading.tree);
   }
-  bool Read() { return Sum() && Finish(); }
 
   // number relation number, and nothing more of a condition: one that starts with "(" (a
   // condition in parentheses) or goes on with AND, OR, XOR, "=" or "<>" is read the long way.
-  // Which tokens follow is known here for good, since keywords never change.
   bool ReadCondition() {
-    if (Peek().code == kTokLParen || !Sum()) return false;
-    Emit(NumericStep::kRound);
-    const int16_t relation = Take().code;
-    if (!IsRelation(relation) || !Sum()) return false;
-    Emit(NumericStep::kCompare);
-    shape_.steps.back().relation = relation;
-    const int16_t after = Peek().code;
-    if (after == kTokAnd || after == kTokOr || after == kTokXor || after == kTokEqual || after == kTokNotEqual)
+    if (Peek().code == kTokLParen) return false;
+    const ExpressionReading reading = ReadExpression(ExpressionKind::kBoolean, *this, Classifier());
+    if (!reading.tree || !Finish()) return false;
+    const SyntaxNode& c = *reading.tree;
+    if (c.form != NodeForm::kBinary || !IsRelation(c.op) || c.operands[0].kind != ExpressionKind::kNumber ||
+        c.operands[1].kind != ExpressionKind::kNumber)
       return false;
-    return Finish();
+    if (!EmitNumber(c.operands[0])) return false;
+    Emit(NumericStep::kRound);
+    if (!EmitNumber(c.operands[1])) return false;
+    Emit(NumericStep::kCompare);
+    shape_.steps.back().relation = c.op;
+    return shape_.depth <= kMaxDepth;
+  }
+
+  SyntaxToken Peek() override {
+    const Lexeme* lexeme = Here();
+    if (!lexeme) return SyntaxToken{kTokError, {}, line_, pos_};
+    const std::string_view text = lexeme->spelling ? std::string_view(lexeme->spelling->text) : std::string_view();
+    return SyntaxToken{lexeme->code, text, lexeme->endLine, lexeme->startPos};
+  }
+  void Advance() override {
+    Lexeme* lexeme = Here();
+    if (!lexeme) return;
+    read_.push_back(lexeme);
+    line_ = lexeme->endLine;
+    pos_ = lexeme->endPos;
   }
 
  private:
+  Lexeme* Here() { return interp_.LexemeAt(line_, pos_); }
+
+  // A word names a numeric variable, or the expression is not a shape: a routine is left to
+  // the long way, which parses its header when it gets there.
+  WordClassifier Classifier() {
+    return [this](const SyntaxToken& word) {
+      Lexeme* lexeme = LexemeOf(word);
+      if (!lexeme || lexeme->code != kTokUnknown) return WordMeaning{};
+      const int16_t found = interp_.Classify(*lexeme);
+      if (found != kTokLocalVar && found != kTokGlobalVar) return WordMeaning{};
+      return WordMeaning{WordRole::kVariable, interp_.variables.current.varType, {}};
+    };
+  }
+  // The word is the token ahead or one already read.
+  Lexeme* LexemeOf(const SyntaxToken& word) {
+    Lexeme* ahead = Here();
+    if (ahead && ahead->endLine == word.line && ahead->startPos == word.column) return ahead;
+    for (auto at = read_.rbegin(); at != read_.rend(); ++at)
+      if ((*at)->endLine == word.line && (*at)->startPos == word.column) return *at;
+    return nullptr;
+  }
+
+  // An expression continued on a later line is read the long way.
   bool Finish() {
-    shape_.multiLine = line_ != startLine_;
+    if (read_.empty() || line_ != startLine_) return false;
+    shape_.multiLine = false;
+    shape_.constant = true;  // until a variable is met
     shape_.endLine = line_;
     shape_.endPos = pos_;
-    shape_.after = &Peek();
-    if (shape_.after == &unreadable_) return false;
-    shape_.steps.shrink_to_fit();  // kept for as long as the run
-    shape_.constant = true;
-    for (const NumericStep& step : shape_.steps) shape_.constant = shape_.constant && step.kind != NumericStep::kVariable;
-    return shape_.depth <= kMaxDepth;
+    shape_.after = Here();
+    if (!shape_.after) return false;
+    shape_.last = read_.back();
+    for (Lexeme* lexeme : read_) {
+      if (lexeme->setsText) shape_.lastText = lexeme;
+      if (IsOperand(*lexeme)) operands_.push_back(lexeme);
+    }
+    return true;
   }
-  // A token with a fault matches nothing, so the shape is given up and the expression is read
-  // the long way, which reports the fault when it gets there.
-  Lexeme& Peek() {
-    Lexeme* lexeme = interp_.LexemeAt(line_, pos_);
-    return lexeme ? *lexeme : unreadable_;
+
+  // Operands before their operator, the leaves in the order their tokens were read.
+  bool EmitNumber(const SyntaxNode& n) {
+    if (n.kind != ExpressionKind::kNumber) return false;
+    switch (n.form) {
+      case NodeForm::kLiteral: {
+        double value;
+        Lexeme* literal = NextOperand();
+        if (!literal || literal->code == kTokUnknown || !interp_.LiteralOf(*literal, value)) return false;
+        Emit(NumericStep::kConstant, value);
+        return true;
+      }
+      case NodeForm::kVariable: {
+        Lexeme* word = NextOperand();
+        if (!word || word->code != kTokUnknown) return false;
+        Emit(NumericStep::kVariable, 0, word);
+        shape_.constant = false;
+        return true;
+      }
+      case NodeForm::kSign:
+        if (!EmitNumber(n.operands[0])) return false;
+        if (n.op == kTokMinus) Emit(NumericStep::kNegate);
+        return true;
+      case NodeForm::kBinary:
+        if (!IsArithmetic(n.op) || !EmitNumber(n.operands[0]) || !EmitNumber(n.operands[1])) return false;
+        Emit(ArithmeticStep(n.op));
+        return shape_.depth <= kMaxDepth;
+      default:
+        return false;
+    }
   }
-  Lexeme& Take() {
-    Lexeme& lexeme = Peek();
-    line_ = lexeme.endLine;
-    pos_ = lexeme.endPos;
-    shape_.last = &lexeme;
-    if (lexeme.setsText) shape_.lastText = &lexeme;
-    return lexeme;
-  }
+  Lexeme* NextOperand() { return next_ < operands_.size() ? operands_[next_++] : nullptr; }
+
   void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
-    shape_.steps.push_back(NumericStep{kind, 0, static_cast<int16_t>(line_), value, word});
+    shape_.steps.push_back(NumericStep{kind, 0, static_cast<int16_t>(startLine_), value, word});
     depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
               : (kind == NumericStep::kNegate || kind == NumericStep::kRound ? 0 : -1);
     if (depth_ > shape_.depth) shape_.depth = depth_;
-  }
-  bool Sum() {
-    if (!Term()) return false;
-    for (int16_t op = Peek().code; op == kTokPlus || op == kTokMinus; op = Peek().code) {
-      Take();
-      if (!Term()) return false;
-      Emit(op == kTokPlus ? NumericStep::kAdd : NumericStep::kSubtract);
-    }
-    return true;
-  }
-  bool Term() {
-    if (!Power()) return false;
-    for (int16_t op = Peek().code; op == kTokStar || op == kTokSlash || op == kTokPercent; op = Peek().code) {
-      Take();
-      if (!Power()) return false;
-      Emit(op == kTokStar ? NumericStep::kMultiply : (op == kTokSlash ? NumericStep::kDivide : NumericStep::kRemainder));
-    }
-    return true;
-  }
-  bool Power() {
-    if (!Signed()) return false;
-    if (Peek().code != kTokPower) return true;
-    Take();
-    if (!Signed()) return false;
-    Emit(NumericStep::kPower);
-    return true;
-  }
-  bool Signed() {
-    const int16_t t = Peek().code;
-    if (t != kTokPlus && t != kTokMinus) return t == kTokLParen ? Factor() : Primary();
-    Take();
-    if (!Factor()) return false;
-    if (t == kTokMinus) Emit(NumericStep::kNegate);
-    return true;
-  }
-  bool Factor() {
-    if (Peek().code != kTokLParen) return Primary();
-    Take();
-    if (!Sum()) return false;
-    return Take().code == kTokRParen;
-  }
-  bool Primary() {
-    Lexeme& lexeme = Take();
-    if (lexeme.code == kTokReal || lexeme.code == kTokIntegerLit) {
-      double value;
-      if (!interp_.LiteralOf(lexeme, value)) return false;
-      Emit(NumericStep::kConstant, value);
-      return true;
-    }
-    if (lexeme.code != kTokUnknown) return false;
-    const int16_t word = interp_.Classify(lexeme);
-    if ((word != kTokLocalVar && word != kTokGlobalVar) || !IsNumericType(interp_.variables.current.varType))
-      return false;
-    Emit(NumericStep::kVariable, 0, &lexeme);
-    return true;
   }
 
   ScriptInterpreter& interp_;
@@ -130,7 +162,9 @@ class ShapeReader {
   int line_;
   int pos_;
   int depth_ = 0;
-  Lexeme unreadable_;
+  std::vector<Lexeme*> read_;      // the tokens read, in order
+  std::vector<Lexeme*> operands_;  // of those, the literals and words
+  size_t next_ = 0;
 };
 
 // Reads the shape that starts with this token, at the reading position (line, pos), the first
@@ -142,7 +176,10 @@ const NumericShape* ScriptInterpreter::ReadShape(Lexeme& start, bool condition, 
   read = true;
   auto shape = std::make_unique<NumericShape>();
   ShapeReader reader(*this, *shape, line, pos);
-  if (condition ? reader.ReadCondition() : reader.Read()) known = std::move(shape);
+  if (condition ? reader.ReadCondition() : reader.Read()) {
+    shape->steps.shrink_to_fit();  // kept for as long as the run
+    known = std::move(shape);
+  }
   return known.get();
 }
 
