@@ -286,9 +286,6 @@ ExprNode NegateNode(const ExprNode& operand) {
 
 std::unique_ptr<ExpressionTree> BuildExpressionTree(ScriptInterpreter& interp, const NumericShape& shape,
                                                     VariableSlots* slots) {
-  // A fault in an expression continued on a later line names the line the reading reached,
-  // which a tree does not follow: such expressions are left to the walker.
-  if (shape.multiLine) return nullptr;
   auto tree = std::make_unique<ExpressionTree>();
   // Children are pointed to, so the nodes never move: room for one node a step, and for the
   // rounded constant a comparison may add.

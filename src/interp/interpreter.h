@@ -346,7 +346,6 @@ class ScriptInterpreter {
   bool EvalConditionShape(bool& result, int16_t& next);
   bool RunShape(const NumericShape& shape, double& result, int16_t& next);
   double ApplyShapeOperator(int kind, double left, double right);
-  void StandWhereApplied(const struct NumericStep& step);
   void MoveAfterShape(const NumericShape& shape, int16_t lastWord);
   void AppendTextPrimary(std::string& out);
   void AppendTextOperand(std::string& out);

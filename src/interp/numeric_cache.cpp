@@ -103,7 +103,6 @@ class ShapeReader : public SyntaxCursor {
   // An expression continued on a later line is read the long way.
   bool Finish() {
     if (read_.empty() || line_ != startLine_) return false;
-    shape_.multiLine = false;
     shape_.constant = true;  // until a variable is met
     shape_.endLine = line_;
     shape_.endPos = pos_;
@@ -150,7 +149,7 @@ class ShapeReader : public SyntaxCursor {
   Lexeme* NextOperand() { return next_ < operands_.size() ? operands_[next_++] : nullptr; }
 
   void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
-    shape_.steps.push_back(NumericStep{kind, 0, static_cast<int16_t>(startLine_), value, word});
+    shape_.steps.push_back(NumericStep{kind, 0, value, word});
     depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
               : (kind == NumericStep::kNegate || kind == NumericStep::kRound ? 0 : -1);
     if (depth_ > shape_.depth) shape_.depth = depth_;
@@ -239,7 +238,6 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
       }
       default: {
         const double right = stack[--top];
-        if (shape.multiLine) StandWhereApplied(step);
         stack[top - 1] = ApplyShapeOperator(step.kind, stack[top - 1], right);
       }
     }
@@ -251,14 +249,6 @@ bool ScriptInterpreter::RunShape(const NumericShape& shape, double& result, int1
   Lexeme& after = *shape.after;
   next = after.code == kTokUnknown ? Classify(after) : after.code;
   return true;
-}
-
-// The long evaluators apply an operator once its right operand is read: a fault there names
-// the line that operand ends on. The position after the shape is set when it is done.
-void ScriptInterpreter::StandWhereApplied(const NumericStep& step) {
-  if (step.line == LineNo) return;
-  LineNo = step.line;
-  FetchLine();
 }
 
 double ScriptInterpreter::ApplyShapeOperator(int kind, double left, double right) {

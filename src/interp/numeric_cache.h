@@ -21,8 +21,6 @@ struct NumericStep {
   };
   Kind kind;
   int16_t relation = 0;      // kCompare: the relation's token code
-  int16_t line = 0;          // an operator: the line its right operand ends on, where the
-                             // reading stands when it is applied
   double value = 0;          // kConstant
   Lexeme* word = nullptr;    // kVariable
 };
@@ -36,7 +34,6 @@ struct NumericShape {
   Lexeme* lastText = nullptr;      // the last token read that set the token text
   Lexeme* after = nullptr;         // the token after the expression
   bool constant = false;           // made of numbers alone: no variables
-  bool multiLine = false;          // continued on a later line: a fault names the line reached
   // Its compiled form, if the accelerator made one, and how often it was evaluated.
   mutable std::unique_ptr<CompiledCode> compiled;
   mutable uint8_t evaluations = 0;
