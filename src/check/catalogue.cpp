@@ -31,9 +31,11 @@ void AddCommands(std::map<std::string, std::optional<Arity>>& arities, std::span
     // A call passes at most ten arguments; the registry drops any parameter beyond them.
     const int count = std::min(static_cast<int>(c.params.size()), static_cast<int>(kMaxArgs));
     WordMeaning meaning{WordRole::kRoutine, c.result, {}};
+    meaning.params.reserve(c.params.size());
     for (const ParamSpec& p : c.params)
       meaning.params.push_back({p.type, p.byReference ? ArgumentForm::kVariable : ArgumentForm::kValue});
-    arities[SignificantName(UpperName(c.name))] = Arity{count, count, 0, c.result != kNone, {}, meaning};
+    arities.insert_or_assign(SignificantName(UpperName(c.name)),
+                             Arity{count, count, 0, c.result != kNone, {}, std::move(meaning)});
   }
 }
 
@@ -58,8 +60,8 @@ bool IsTypeWord(int16_t code) {
 Catalogue::Catalogue(const ScriptText& script) {
   for (std::span<const CommandSpec> table : AllCommandTables()) AddCommands(arities_, table);
   for (const SystemProcArity& p : kSystemProcArities) {
-    const WordMeaning meaning{WordRole::kRoutine, p.result, {ParameterShape{kText, p.form}}};
-    arities_[p.name] = Arity{p.least, p.most, 0, true, {}, meaning};
+    WordMeaning meaning{WordRole::kRoutine, p.result, {ParameterShape{kText, p.form}}};
+    arities_.insert_or_assign(p.name, Arity{p.least, p.most, 0, true, {}, std::move(meaning)});
   }
   // A later routine of the same name replaces an earlier one, and any built-in.
   size_t next = 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -157,9 +159,8 @@ class LexemeCache {
     if (static_cast<size_t>(line) < lines_.size()) lines_[static_cast<size_t>(line)] = {};
   }
   Lexeme* Add(int line, int pos, const Lexeme& lexeme) {
-    if (count_ % kChunk == 0) chunks_.push_back(std::make_unique<Lexeme[]>(kChunk));
-    Lexeme& stored = At(count_++);
-    stored = lexeme;
+    if (count_ % kChunk == 0) chunks_.emplace_back(static_cast<Lexeme*>(::operator new(sizeof(Lexeme) * kChunk)));
+    Lexeme& stored = *new (&At(count_++)) Lexeme(lexeme);  // a chunk's room is taken as it is needed
     if (static_cast<size_t>(line) < lines_.size() && static_cast<uint32_t>(pos) < kPositions) {
       LineSlots& slots = lines_[static_cast<size_t>(line)];
       if (static_cast<uint32_t>(pos) >= slots.size) slots.Grow(static_cast<uint32_t>(pos) + 1);
@@ -203,7 +204,7 @@ class LexemeCache {
     }
   };
 
-  Lexeme& At(uint32_t index) { return chunks_[index / kChunk][index % kChunk]; }
+  Lexeme& At(uint32_t index) { return chunks_[index / kChunk].get()[index % kChunk]; }
   Spelling& Spell(Spellings& known, std::string_view text) {
     if (auto found = known.find(text); found != known.end()) return *found->second;
     Spelling& made = spellings_.emplace_back();
@@ -213,7 +214,11 @@ class LexemeCache {
   }
 
   std::vector<LineSlots> lines_;
-  std::vector<std::unique_ptr<Lexeme[]>> chunks_;
+  struct ChunkRoom {
+    void operator()(Lexeme* room) const { ::operator delete(room); }
+  };
+  static_assert(std::is_trivially_destructible_v<Lexeme>, "a chunk is given back without destroying its lexemes");
+  std::vector<std::unique_ptr<Lexeme, ChunkRoom>> chunks_;
   uint32_t count_ = 0;
   std::vector<std::unique_ptr<LexemeFacts>> facts_{1};
   Spellings words_;
