@@ -218,7 +218,9 @@ ExprNode OperatorNode(NumericStep::Kind kind, const ExprNode& left, const ExprNo
   ExprNode node;
   node.left = &left;
   node.right = &right;
-  node.eval = BinaryFunction(NumericStep{kind}, KindOf(left), KindOf(right), false);
+  NumericStep step;
+  step.kind = kind;
+  node.eval = BinaryFunction(step, KindOf(left), KindOf(right), false);
   return node;
 }
 

@@ -149,7 +149,14 @@ class ShapeReader : public SyntaxCursor {
   Lexeme* NextOperand() { return next_ < operands_.size() ? operands_[next_++] : nullptr; }
 
   void Emit(NumericStep::Kind kind, double value = 0, Lexeme* word = nullptr) {
-    shape_.steps.push_back(NumericStep{kind, 0, value, word});
+    NumericStep step;
+    step.kind = kind;
+    if (kind == NumericStep::kVariable) {
+      step.word = word;
+    } else {
+      step.value = value;
+    }
+    shape_.steps.push_back(step);
     depth_ += (kind == NumericStep::kConstant || kind == NumericStep::kVariable) ? 1
               : (kind == NumericStep::kNegate || kind == NumericStep::kRound ? 0 : -1);
     if (depth_ > shape_.depth) shape_.depth = depth_;

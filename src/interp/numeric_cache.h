@@ -19,11 +19,14 @@ struct NumericStep {
     kRound,   // the left side of a comparison, rounded to REAL
     kCompare  // the right side rounded to REAL, then compared with the left: 1 or 0
   };
-  Kind kind;
+  Kind kind = kConstant;
   int16_t relation = 0;      // kCompare: the relation's token code
-  double value = 0;          // kConstant
-  Lexeme* word = nullptr;    // kVariable
+  union {                    // a shape is kept for as long as the run: one of the two
+    double value = 0;        // kConstant
+    Lexeme* word;            // kVariable
+  };
 };
+static_assert(sizeof(NumericStep) <= 16);
 
 struct NumericShape {
   std::vector<NumericStep> steps;  // in evaluation order, operands before their operator
