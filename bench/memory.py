@@ -8,9 +8,11 @@ per token of the script.
     bench/memory.py BUILD/vortan
 """
 import os
-import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # leave no compiled copy of nesting.py in the source tree
+from nesting import cpu_seconds  # noqa: E402  (one way to time a run, shared)
 
 LINES = 16380
 LINE_LENGTH = 255
@@ -44,26 +46,15 @@ def token_count(line):
     return len(packed) - packed.count(":=")
 
 
-def peak_mb(vortan, path, engine):
-    with tempfile.NamedTemporaryFile("r") as report:
-        env = dict(os.environ, VORTAN_ENGINE=engine)
-        done = subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M %U", vortan, "--headless", path],
-                              env=env, capture_output=True, text=True)
-        if done.returncode != 0:
-            sys.exit(f"{path} ({engine}) ended with {done.returncode}: {done.stderr[-300:]}")
-        peak_kb, user = report.read().split()
-    return int(peak_kb) / 1024, float(user)
-
-
 def main():
     vortan = sys.argv[1]
     empty_mb = None
-    print(f"{'spelling':8} {'engine':8} {'tokens':>9} {'peak MB':>8} {'B/token':>8} {'user s':>7}")
+    print(f"{'spelling':8} {'engine':8} {'tokens':>9} {'peak MB':>8} {'B/token':>8} {'cpu s':>7}")
     with tempfile.TemporaryDirectory() as work:
         empty = os.path.join(work, "empty.anx")
         with open(empty, "w") as out:
             out.write("PROCEDURE main\nENDPROC\n")
-        empty_mb, _ = peak_mb(vortan, empty, "walker")
+        _, empty_mb = cpu_seconds(vortan, empty, "walker")
         for packed in (False, True):
             lines = script(packed)
             path = os.path.join(work, f"long{int(packed)}.anx")
@@ -71,9 +62,9 @@ def main():
                 out.write("\n".join(lines) + "\n")
             tokens = sum(token_count(line) for line in lines[5:-2])
             for engine in ("walker", "compiled"):
-                peak, user = peak_mb(vortan, path, engine)
+                cpu, peak = cpu_seconds(vortan, path, engine)
                 per_token = (peak - empty_mb) * 1024 * 1024 / tokens
-                print(f"{'packed' if packed else 'spaced':8} {engine:8} {tokens:9} {peak:8.1f} {per_token:8.0f} {user:7.2f}")
+                print(f"{'packed' if packed else 'spaced':8} {engine:8} {tokens:9} {peak:8.1f} {per_token:8.0f} {cpu:7.2f}")
     print(f"(an empty script: {empty_mb:.1f} MB)")
 
 

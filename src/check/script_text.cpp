@@ -210,7 +210,7 @@ class PartReader {
 size_t MostTokens(const std::vector<std::string>& lines) {
   size_t characters = 0;
   for (const std::string& line : lines)
-    characters += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return c != ' ' && c != '\t'; }));
+    characters += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return !kBlanks.Has(c); }));
   return characters;
 }
 

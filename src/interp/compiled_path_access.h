@@ -77,15 +77,15 @@ class CompiledPathAccess {
   // the reading position (line, pos); read now if the walker has not read it yet. Reading
   // looks ahead without moving the reading position, and a fault it meets only gives it up.
   static const NumericShape* ShapeAt(ScriptInterpreter& in, Lexeme& start, int line, int pos, bool condition) {
-    if (const LexemeFacts* facts = in.lexemes_.KnownFacts(start); facts && (condition ? facts->conditionRead : facts->shapeRead))
-      return condition ? facts->condition.get() : facts->shape.get();
+    const NumericShape* known = nullptr;
+    if (in.lexemes_.ShapeRead(start, condition, known)) return known;
     return in.ReadShape(start, condition, line, pos);
   }
   // The shape that starts with this token, if the walker has read it.
   static const NumericShape* KnownShape(ScriptInterpreter& in, const Lexeme& start, bool condition) {
-    const LexemeFacts* facts = in.lexemes_.KnownFacts(start);
-    if (!facts) return nullptr;
-    return condition ? facts->condition.get() : facts->shape.get();
+    const NumericShape* known = nullptr;
+    in.lexemes_.ShapeRead(start, condition, known);
+    return known;
   }
   // What is known of the statement that starts here: none yet, or made now.
   static const LexemeFacts* KnownFacts(ScriptInterpreter& in, const Lexeme& start) { return in.lexemes_.KnownFacts(start); }

@@ -250,11 +250,11 @@ class ScriptInterpreter {
   // The same without touching the buffers; the look-ups are remembered while the tables are
   // unchanged.
   int16_t ClassOf(Lexeme& token) {
-    const Spelling& lexeme = *token.spelling;
-    if (lexeme.routineGeneration == routines.Generation() && rememberFacts_) {
-      if (lexeme.isRoutine) return kTokRoutine;
-      if (lexeme.variableGeneration == variables.Generation() && lexeme.variableLevel == CallLevel)
-        return lexeme.variableToken;
+    const Spelling& word = *token.spelling;
+    if (word.routineGeneration == routines.Generation() && rememberFacts_) {
+      if (word.isRoutine) return kTokRoutine;
+      if (word.variableGeneration == variables.Generation() && word.variableLevel == CallLevel)
+        return word.variableToken;
     }
     return RefreshClass(token);
   }
@@ -322,17 +322,13 @@ class ScriptInterpreter {
   friend class CompiledPathAccess;  // the compiled path's one way in (compiled_path_access.h)
   // The shape of the numeric expression, or of the condition, that starts at the reading
   // position; none when it cannot be evaluated by its shape.
-  const NumericShape* ShapeHere() {
+  const NumericShape* ShapeHere() { return ShapeStartingHere(false); }
+  const NumericShape* ConditionHere() { return ShapeStartingHere(true); }
+  const NumericShape* ShapeStartingHere(bool condition) {
     Lexeme& start = LexemeHere();
-    const LexemeFacts* facts = lexemes_.KnownFacts(start);
-    if (facts && facts->shapeRead) return facts->shape.get();
-    return ShapeDue(start) ? ReadShape(start, false, LineNo, LinePos) : nullptr;
-  }
-  const NumericShape* ConditionHere() {
-    Lexeme& start = LexemeHere();
-    const LexemeFacts* facts = lexemes_.KnownFacts(start);
-    if (facts && facts->conditionRead) return facts->condition.get();
-    return ShapeDue(start) ? ReadShape(start, true, LineNo, LinePos) : nullptr;
+    const NumericShape* known = nullptr;
+    if (lexemes_.ShapeRead(start, condition, known)) return known;
+    return ShapeDue(start) ? ReadShape(start, condition, LineNo, LinePos) : nullptr;
   }
   // An expression evaluated only once is read the long way and leaves no shape behind: shapes
   // are read from the second evaluation that starts at a token (the first, when asked to).
@@ -367,7 +363,6 @@ class ScriptInterpreter {
   ProbeOutcome ProbeLine(int probeLine, bool condition);
 
   // Variables and assignment (variables.cpp).
-  static int16_t TypeFromKeyword(int16_t token);
   void Declare(int16_t scope);
   void* NewScopedStorage(int16_t scope, int type);
   void StoreVariable(int16_t scope, std::string_view name, int16_t type, void* storage);

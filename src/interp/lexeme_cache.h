@@ -176,6 +176,14 @@ class LexemeCache {
   LexemeFacts* KnownFacts(const Lexeme& lexeme) const {
     return lexeme.facts ? facts_[lexeme.facts].get() : nullptr;
   }
+  // Whether the shape (or the condition) that starts at this lexeme has been read, and what it
+  // is: none when the expression there has no shape.
+  bool ShapeRead(const Lexeme& start, bool condition, const NumericShape*& shape) const {
+    const LexemeFacts* facts = KnownFacts(start);
+    if (!facts || !(condition ? facts->conditionRead : facts->shapeRead)) return false;
+    shape = condition ? facts->condition.get() : facts->shape.get();
+    return true;
+  }
   LexemeFacts& FactsOf(Lexeme& lexeme) {
     if (!lexeme.facts) {
       lexeme.facts = static_cast<uint32_t>(facts_.size());

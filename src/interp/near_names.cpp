@@ -32,7 +32,7 @@ bool ShortensWithoutVowels(std::string_view word, std::string_view name) {
   for (char c : name) {
     if (std::string_view("AEIOU").find(c) == std::string_view::npos) consonants += c;
   }
-  return consonants.size() > word.size() - 1 && consonants.compare(0, word.size(), word) == 0 && word[0] == name[0];
+  return word[0] == name[0] && consonants.starts_with(word);
 }
 
 bool Begins(std::string_view word, std::string_view name) {

@@ -1,5 +1,7 @@
 // Numeric expressions of literals, variables and operators are read from their tokens once,
 // by the one expression reader; afterwards their shape is evaluated directly.
+#include <optional>
+
 #include "interp/expression_syntax.h"
 #include "interp/interpreter.h"
 #include "interp/numeric_cache.h"
@@ -14,20 +16,17 @@ bool IsOperand(const Lexeme& lexeme) {
   return lexeme.code == kTokReal || lexeme.code == kTokIntegerLit || lexeme.code == kTokUnknown;
 }
 
-NumericStep::Kind ArithmeticStep(int16_t op) {
+// The step of an arithmetic operator; nothing for any other.
+std::optional<NumericStep::Kind> ArithmeticStep(int16_t op) {
   switch (op) {
     case kTokPlus: return NumericStep::kAdd;
     case kTokMinus: return NumericStep::kSubtract;
     case kTokStar: return NumericStep::kMultiply;
     case kTokSlash: return NumericStep::kDivide;
     case kTokPercent: return NumericStep::kRemainder;
-    default: return NumericStep::kPower;
+    case kTokPower: return NumericStep::kPower;
+    default: return std::nullopt;
   }
-}
-
-bool IsArithmetic(int16_t op) {
-  return op == kTokPlus || op == kTokMinus || op == kTokStar || op == kTokSlash || op == kTokPercent ||
-         op == kTokPower;
 }
 }  // namespace
 
@@ -138,10 +137,12 @@ class ShapeReader : public SyntaxCursor {
         if (!EmitNumber(n.operands[0])) return false;
         if (n.op == kTokMinus) Emit(NumericStep::kNegate);
         return true;
-      case NodeForm::kBinary:
-        if (!IsArithmetic(n.op) || !EmitNumber(n.operands[0]) || !EmitNumber(n.operands[1])) return false;
-        Emit(ArithmeticStep(n.op));
+      case NodeForm::kBinary: {
+        const std::optional<NumericStep::Kind> step = ArithmeticStep(n.op);
+        if (!step || !EmitNumber(n.operands[0]) || !EmitNumber(n.operands[1])) return false;
+        Emit(*step);
         return shape_.depth <= kMaxDepth;
+      }
       default:
         return false;
     }

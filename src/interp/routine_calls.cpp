@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/sanitizer_stack.h"
+#include "interp/expression_syntax.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
@@ -25,7 +26,7 @@ void ScriptInterpreter::EnsureHeader(RoutineRecord& routine) {
 
 int16_t ScriptInterpreter::ReadParamType() {
   NextToken();
-  const int16_t type = TypeFromKeyword(Token);
+  const int16_t type = TypeOfKeyword(Token);
   if (type == kNone || type == kText) Raise(Error::kUnknownType);
   return type;
 }

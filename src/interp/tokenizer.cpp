@@ -117,37 +117,37 @@ int16_t ScriptInterpreter::Classify(Lexeme& lexeme) {
 // Looks the word up again in the tables as they are now: routine, local variable, global
 // variable or unknown.
 int16_t ScriptInterpreter::RefreshClass(Lexeme& token) {
-  Spelling& lexeme = *token.spelling;
-  if (lexeme.routineGeneration != routines.Generation() || !rememberFacts_) {
-    lexeme.isRoutine = routines.FindRoutine(lexeme.key.View());
-    if (lexeme.isRoutine) lexeme.routine = routines.current;
-    lexeme.routineGeneration = routines.Generation();
+  Spelling& word = *token.spelling;
+  if (word.routineGeneration != routines.Generation() || !rememberFacts_) {
+    word.isRoutine = routines.FindRoutine(word.key.View());
+    if (word.isRoutine) word.routine = routines.current;
+    word.routineGeneration = routines.Generation();
   }
-  if (lexeme.isRoutine) return kTokRoutine;
-  if (lexeme.variableGeneration != variables.Generation() || lexeme.variableLevel != CallLevel || !rememberFacts_) {
-    if (variables.FindVariable(CallLevel, lexeme.key.View())) {
-      lexeme.variableToken = kTokLocalVar;
-    } else if (variables.FindVariable(-1, lexeme.key.View())) {
-      lexeme.variableToken = kTokGlobalVar;
+  if (word.isRoutine) return kTokRoutine;
+  if (word.variableGeneration != variables.Generation() || word.variableLevel != CallLevel || !rememberFacts_) {
+    if (variables.FindVariable(CallLevel, word.key.View())) {
+      word.variableToken = kTokLocalVar;
+    } else if (variables.FindVariable(-1, word.key.View())) {
+      word.variableToken = kTokGlobalVar;
     } else {
-      lexeme.variableToken = kTokUnknown;
+      word.variableToken = kTokUnknown;
     }
-    if (lexeme.variableToken != kTokUnknown) lexeme.variable = variables.current;
-    lexeme.variableGeneration = variables.Generation();
-    lexeme.variableLevel = CallLevel;
+    if (word.variableToken != kTokUnknown) word.variable = variables.current;
+    word.variableGeneration = variables.Generation();
+    word.variableLevel = CallLevel;
   }
-  return lexeme.variableToken;
+  return word.variableToken;
 }
 
 // A number literal's value, converted the first time it is asked for.
 bool ScriptInterpreter::LiteralOf(Lexeme& token, double& value) {
-  Spelling& lexeme = *token.spelling;
-  if (!lexeme.numberConverted) {
-    lexeme.numberValid = ParseNumberLiteral(lexeme.text, lexeme.number);
-    lexeme.numberConverted = true;
+  Spelling& literal = *token.spelling;
+  if (!literal.numberConverted) {
+    literal.numberValid = ParseNumberLiteral(literal.text, literal.number);
+    literal.numberConverted = true;
   }
-  value = lexeme.number;
-  return lexeme.numberValid;
+  value = literal.number;
+  return literal.numberValid;
 }
 
 void ScriptInterpreter::PushPosition() {

@@ -1,25 +1,9 @@
 // Declaration blocks, the assignment statement and the storing of values into variables.
 #include "base/textfile.h"
+#include "interp/expression_syntax.h"
 #include "interp/interpreter.h"
 
 namespace vortan {
-
-int16_t ScriptInterpreter::TypeFromKeyword(int16_t token) {
-  switch (token) {
-    case kTokPointer: return kPointer;
-    case kTokStringType: return kString;
-    case kTokPChar: return kPChar;
-    case kTokRealType: return kReal;
-    case kTokInteger: return kInteger;
-    case kTokWord: return kWord;
-    case kTokByte: return kByte;
-    case kTokLongint: return kLongint;
-    case kTokChar: return kChar;
-    case kTokBoolean: return kBoolean;
-    case kTokText: return kText;
-    default: return kNone;
-  }
-}
 
 // ("GLOBAL" | "LOCAL" | "VAR") { name ":" type [ "=" initial-value ] [ ";" ] } "ENDVAR"
 void ScriptInterpreter::Declare(int16_t scope) {
@@ -34,7 +18,7 @@ void ScriptInterpreter::Declare(int16_t scope) {
     ExpectToken(kTokColon, ":");
     if (NextIs(kTokArray)) continue;  // arrays are not supported: the next round rejects ARRAY
     NextToken();
-    const int16_t type = TypeFromKeyword(Token);
+    const int16_t type = TypeOfKeyword(Token);
     if (type == kNone) Raise(Error::kUnknownType);
     void* storage = NewScopedStorage(scope, type);
     if (NextIs(kTokEqual)) {
